@@ -1,0 +1,16 @@
+#pragma once
+// Named keyframed clips of an object; clip events call named operations of the object.
+#include <string>
+
+#include "Component.h"
+
+class Animation : public Component {
+public:
+    // Plays the default clip (the first) from the start.
+    virtual void Play() = 0;
+    // Plays a named clip from the start; an unknown name does nothing.
+    virtual void Play(const std::string& clip) = 0;
+    virtual bool IsPlaying() const = 0;
+    virtual bool IsPlaying(const std::string& clip) const = 0;
+    virtual void SetSpeed(const std::string& clip, float speed) = 0;
+};

@@ -1,0 +1,113 @@
+#pragma once
+// Fills a component's scene-set fields from the scene data, and registers its operations:
+//   void Bind(Binder& b) override { b("Player", Player); b("speed", speed); b.Op("Crouch", &MovementControls::Crouch); }
+// A field missing from the scene keeps its default. A wrong type or a reference that does not
+// resolve is a load error naming the scene, the object and the field.
+#include <concepts>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "GameObject.h"
+#include "Math.h"
+#include "Operation.h"
+
+class Behaviour;
+
+class Binder {
+public:
+    virtual ~Binder() = default;
+
+    virtual void operator()(const char* name, bool& v) = 0;
+    virtual void operator()(const char* name, int& v) = 0;
+    virtual void operator()(const char* name, float& v) = 0;
+    virtual void operator()(const char* name, std::string& v) = 0;
+    virtual void operator()(const char* name, Vec2& v) = 0;
+    virtual void operator()(const char* name, Vec3& v) = 0;
+    virtual void operator()(const char* name, Vec4& v) = 0;
+    virtual void operator()(const char* name, std::vector<int>& v) = 0;
+    virtual void operator()(const char* name, std::vector<float>& v) = 0;
+    virtual void operator()(const char* name, std::vector<std::string>& v) = 0;
+    // Structured data a runtime component reads itself (animation clips, model parts).
+    virtual void operator()(const char* name, nlohmann::json& v) = 0;
+
+    // References by object path ("HUD/Controls", "." for the own object, "./Child", "../Sibling");
+    // a component reference may name which one of its type with "#N" ("Player/Sounds#2").
+    struct Target {
+        GameObject* object = nullptr;
+        int index = 0;
+    };
+    virtual void operator()(const char* name, GameObject*& v) = 0;
+    virtual void operator()(const char* name, std::vector<GameObject*>& v) = 0;
+
+    template <class T>
+        requires std::derived_from<T, Component>
+    void operator()(const char* name, T*& ref) {
+        std::vector<Target> targets;
+        if (References(name, false, targets)) ref = Pick<T>(name, targets[0]);
+    }
+    template <class T>
+        requires std::derived_from<T, Component>
+    void operator()(const char* name, std::vector<T*>& refs) {
+        std::vector<Target> targets;
+        if (!References(name, true, targets)) return;
+        refs.clear();
+        for (const Target& t : targets) refs.push_back(Pick<T>(name, t));
+    }
+
+    // Operations, registered on the behaviour being bound.
+    template <class C>
+    void Op(const char* name, void (C::*m)()) {
+        if (C* self = dynamic_cast<C*>(Current()))
+            AddOperation({name, ArgKind::None, [self, m](const OpArg&) { (self->*m)(); }});
+    }
+    template <class C>
+    void Op(const char* name, void (C::*m)(int)) {
+        if (C* self = dynamic_cast<C*>(Current()))
+            AddOperation({name, ArgKind::Int, [self, m](const OpArg& a) { (self->*m)(a.i); }});
+    }
+    template <class C>
+    void Op(const char* name, void (C::*m)(float)) {
+        if (C* self = dynamic_cast<C*>(Current()))
+            AddOperation({name, ArgKind::Float, [self, m](const OpArg& a) { (self->*m)(a.f); }});
+    }
+    template <class C>
+    void Op(const char* name, void (C::*m)(bool)) {
+        if (C* self = dynamic_cast<C*>(Current()))
+            AddOperation({name, ArgKind::Bool, [self, m](const OpArg& a) { (self->*m)(a.b); }});
+    }
+    template <class C>
+    void Op(const char* name, void (C::*m)(GameObject*)) {
+        if (C* self = dynamic_cast<C*>(Current()))
+            AddOperation({name, ArgKind::Object, [self, m](const OpArg& a) { (self->*m)(a.object); }});
+    }
+    template <class C, class T>
+        requires std::derived_from<T, Component>
+    void Op(const char* name, void (C::*m)(T*)) {
+        if (C* self = dynamic_cast<C*>(Current()))
+            AddOperation({name, ArgKind::Object, [self, m](const OpArg& a) {
+                              (self->*m)(a.object ? a.object->GetComponent<T>() : nullptr);
+                          }});
+    }
+
+protected:
+    // Resolves the paths of a reference field; false when the field is absent or on error.
+    virtual bool References(const char* name, bool list, std::vector<Target>& out) = 0;
+    virtual void Fail(const char* name, const std::string& message) = 0;
+    virtual Component* Current() = 0;
+    virtual void AddOperation(Operation op) = 0;
+    static std::string TypeName(const std::type_info& t);
+
+private:
+    template <class T>
+    T* Pick(const char* name, const Target& t) {
+        if (!t.object) return nullptr;  // an explicit null reference
+        auto all = t.object->GetComponents<T>();
+        if (t.index >= 0 && t.index < static_cast<int>(all.size())) return all[t.index];
+        Fail(name, "object '" + t.object->Path() + "' has no " + TypeName(typeid(T)) +
+                       (t.index ? " #" + std::to_string(t.index) : std::string()));
+        return nullptr;
+    }
+};

@@ -1,0 +1,43 @@
+#pragma once
+// The player's first-person controller: a kinematic capsule driven by a run axis (read each fixed
+// step) and a look axis (read each frame while game time runs).
+#include "Component.h"
+#include "Math.h"
+
+class Camera;
+
+class FirstPersonController : public Component {
+public:
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool e) { enabled_ = e; }
+
+    // x sideways, y forward/back, each -1..1.
+    void SetRunAxis(const Vec2& a) { runAxis_ = a; }
+    const Vec2& RunAxis() const { return runAxis_; }
+    // x turns the body by x * lookFactor.x degrees; y pitches the camera by y * lookFactor.y degrees.
+    void SetLookAxis(const Vec2& a) { lookAxis_ = a; }
+    const Vec2& LookAxis() const { return lookAxis_; }
+
+    void SetSpeeds(float forward, float backward, float strafe) {
+        forwardSpeed_ = forward;
+        backwardSpeed_ = backward;
+        strafeSpeed_ = strafe;
+    }
+    float ForwardSpeed() const { return forwardSpeed_; }
+    float BackwardSpeed() const { return backwardSpeed_; }
+    float StrafeSpeed() const { return strafeSpeed_; }
+
+    void Bind(Binder& b) override;
+
+protected:
+    bool enabled_ = true;
+    Vec2 runAxis_{0.0f};
+    Vec2 lookAxis_{0.0f};
+    float forwardSpeed_ = 5.0f;   // units per second
+    float backwardSpeed_ = 3.0f;
+    float strafeSpeed_ = 3.0f;
+    Vec2 lookFactor_{1.0f, 1.0f};  // degrees per unit of look axis
+    Vec2 pitchLimits_{-80.0f, 80.0f};  // degrees, positive looks down
+    float gravity_ = 20.0f;       // units per second squared
+    Camera* camera_ = nullptr;    // pitched by the look axis; its heading sets the run direction
+};

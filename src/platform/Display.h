@@ -1,0 +1,21 @@
+#pragma once
+// The screen: its size, the display's own resolution, full-screen resolution and quality level.
+struct Resolution {
+    int width = 0;
+    int height = 0;
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+    // Current size of the screen (the window's drawable area) in pixels.
+    virtual Resolution ScreenSize() const = 0;
+    // The display's own resolution.
+    virtual Resolution CurrentResolution() const = 0;
+    // Renders at this internal size, full screen, scaled to the window.
+    virtual void SetResolution(int width, int height, bool fullScreen) = 0;
+    // Quality level by index, 0 (lowest) to QualityLevelCount() - 1.
+    virtual void SetQualityLevel(int index) = 0;
+    virtual int QualityLevel() const = 0;
+    virtual int QualityLevelCount() const { return 4; }
+};

@@ -1,0 +1,60 @@
+#pragma once
+// Touches, mouse and keys of this frame. Screen positions are pixels with the origin at the
+// bottom-left corner of the screen, y up. The window and the scenario runner fill it alike.
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "Math.h"
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{0.0f};
+    Vec2 deltaPosition{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    const std::vector<Touch>& Touches() const { return touches_; }
+    int TouchCount() const { return static_cast<int>(touches_.size()); }
+
+    Vec2 MousePosition() const { return mousePosition_; }
+    bool MouseButton() const { return mouseDown_; }
+
+    // Keys by SDL-style lower-case name: "w", "a", "left", "up", "page up", "left shift", "escape", "f".
+    bool GetKey(const std::string& key) const { return keys_.count(key) != 0; }
+    bool GetKeyDown(const std::string& key) const { return keysDown_.count(key) != 0; }
+
+    // Filled by the platform layer (window events or script injection) before each frame.
+    std::vector<Touch>& MutableTouches() { return touches_; }
+    void SetMouse(Vec2 position, bool down) { mousePosition_ = position; mouseDown_ = down; }
+    void SetKey(const std::string& key, bool down) {
+        if (down) {
+            if (keys_.insert(key).second) keysDown_.insert(key);
+        } else {
+            keys_.erase(key);
+        }
+    }
+    // Ends the frame: drops finished touches, turns Began/Moved into Stationary, clears key-downs.
+    void EndFrame() {
+        std::vector<Touch> kept;
+        for (Touch t : touches_) {
+            if (t.phase == TouchPhase::Ended) continue;
+            t.phase = TouchPhase::Stationary;
+            t.deltaPosition = Vec2(0.0f);
+            kept.push_back(t);
+        }
+        touches_ = std::move(kept);
+        keysDown_.clear();
+    }
+
+private:
+    std::vector<Touch> touches_;
+    Vec2 mousePosition_{0.0f};
+    bool mouseDown_ = false;
+    std::unordered_set<std::string> keys_;
+    std::unordered_set<std::string> keysDown_;
+};

@@ -1,0 +1,7 @@
+#pragma once
+// Whether the device can reach the network.
+class Network {
+public:
+    virtual ~Network() = default;
+    virtual bool IsReachable() const = 0;
+};

@@ -1,0 +1,80 @@
+#pragma once
+// One loaded scene: its objects in scene order, their behaviours, its scheduler and the services.
+// Discarding a scene drops every object with its pending delayed calls and sequences.
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Behaviour.h"
+#include "GameObject.h"
+#include "Scheduler.h"
+#include "Services.h"
+
+class Camera;
+
+class Scene {
+public:
+    Scene(std::string name, const Services& services);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return name_; }
+    const Services& GetServices() const { return services_; }
+    Scheduler& GetScheduler() { return scheduler_; }
+
+    // Objects are created by the loader (and tests), in scene order.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+    // Object by path from the scene root, "HUD/Controls"; nullptr when there is none.
+    GameObject* Find(const std::string& path) const;
+
+    // Every component of type T, in scene order.
+    template <class T>
+    std::vector<T*> FindAll() const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            for (auto& c : o->Components())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* FindFirst() const {
+        for (auto& o : objects_)
+            for (auto& c : o->Components())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    // The enabled camera on an active object with the highest depth.
+    Camera* MainCamera() const;
+
+    // What each reference field of a component pointed to in the scene data (for scripts' @Type.Field).
+    void RecordReference(const Component* c, const std::string& field, std::vector<GameObject*> targets);
+    const std::vector<GameObject*>* ReferenceOf(const Component* c, const std::string& field) const;
+
+    // Loop steps, in the order the engine calls them.
+    void Activate();      // OnEnable then creation of every active behaviour, in scene order
+    bool IsLive() const { return live_; }
+    void FixedUpdate();
+    void Update();
+    void LateUpdate();
+    void Discard();       // drops calls and sequences, then everything else
+
+    // Behaviours whose creation is due (object activated after the scene started).
+    void NoteActivation() { pendingStart_ = true; }
+    const std::vector<Behaviour*>& Behaviours() const { return behaviours_; }
+
+private:
+    void StartPending();
+
+    std::string name_;
+    Services services_;
+    Scheduler scheduler_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;  // scene order, built on Activate
+    std::unordered_map<const Component*, std::map<std::string, std::vector<GameObject*>>> references_;
+    bool live_ = false;
+    bool pendingStart_ = false;
+};

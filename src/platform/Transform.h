@@ -1,0 +1,55 @@
+#pragma once
+// Position, rotation and scale of a scene object, relative to its parent.
+#include <vector>
+
+#include "Math.h"
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& Object() const { return owner_; }
+    Transform* Parent() const { return parent_; }
+    const std::vector<Transform*>& Children() const { return children_; }
+
+    // Local pose, relative to the parent.
+    const Vec3& LocalPosition() const { return localPosition_; }
+    const Quat& LocalRotation() const { return localRotation_; }
+    const Vec3& LocalScale() const { return localScale_; }
+    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalRotation(const Quat& r) { localRotation_ = r; }
+    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    Vec3 LocalEuler() const { return EulerFromQuat(localRotation_); }
+    void SetLocalEuler(const Vec3& degrees) { localRotation_ = QuatFromEuler(degrees); }
+
+    // World pose.
+    Vec3 Position() const;
+    Quat Rotation() const;
+    Vec3 Euler() const { return EulerFromQuat(Rotation()); }
+    void SetPosition(const Vec3& world);
+    void SetRotation(const Quat& world);
+    void SetEuler(const Vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+    glm::mat4 WorldMatrix() const;
+
+    // Direction vectors in world space.
+    Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
+    Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
+    Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
+
+    // Re-parents this transform (nullptr = scene root). keepWorldPose keeps where it stands in the world.
+    void SetParent(Transform* parent, bool keepWorldPose = true);
+    // Direct child by name, or a path "A/B" below this transform.
+    Transform* Find(const std::string& path) const;
+
+private:
+    GameObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale_{1.0f};
+};

@@ -1,0 +1,122 @@
+#pragma once
+// Widgets of the 1280x720 reference canvas. A widget is shown or hidden by activating its object.
+// Pointer-down and pointer-up reach the behaviours of the widget's object (Behaviour hooks).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Component.h"
+#include "Math.h"
+#include "Behaviour.h"
+#include "MethodKey.h"
+
+
+struct PointerEvent {
+    int pointerId = -1;     // finger id, or -1 for the mouse
+    Vec2 position{0.0f};    // screen pixels, origin bottom-left
+};
+
+// Placement on the canvas: anchor in 0..1 of the canvas, offset and size in reference pixels.
+class Widget : public Component {
+public:
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 offset{0.0f};
+    Vec2 size{100.0f, 100.0f};
+    Vec2 pivot{0.5f, 0.5f};
+    bool raycastTarget = true;  // takes pointer events and blocks "pointer over UI"
+    // Rectangle in reference canvas pixels (x, y of the bottom-left corner, w, h).
+    Vec4 CanvasRect() const;
+    void Bind(Binder& b) override;
+};
+
+class Button : public Widget {
+public:
+    // Click listeners are keyed by (object, action): adding never dedupes; removing drops every
+    // registration of the pair; a click runs every listener attached when the click began.
+    template <class C>
+    void AddListener(C* target, void (C::*action)()) {
+        AddListener(static_cast<Behaviour*>(target), MethodKey::Of(action), [target, action] { (target->*action)(); });
+    }
+    template <class C>
+    void RemoveListener(C* target, void (C::*action)()) {
+        RemoveListener(static_cast<Behaviour*>(target), MethodKey::Of(action));
+    }
+    void AddListener(Behaviour* target, MethodKey key, std::function<void()> fn);
+    void RemoveListener(Behaviour* target, const MethodKey& key);
+    void RemoveAllListeners();
+    int ListenerCount() const { return static_cast<int>(listeners_.size()); }
+    // Runs the listeners, as a tap would.
+    void Click();
+
+    // The picture shown on the button.
+    void SetImage(const std::string& picture) { picture_ = picture; }
+    const std::string& Image() const { return picture_; }
+    Vec4 color{1.0f};
+
+    void Bind(Binder& b) override;
+
+private:
+    struct Listener {
+        Behaviour* target;
+        MethodKey key;
+        std::function<void()> fn;
+    };
+    std::vector<Listener> listeners_;
+    std::string picture_;
+};
+
+class Text : public Widget {
+public:
+    void SetText(const std::string& t) { text_ = t; }
+    const std::string& GetText() const { return text_; }
+    Vec4 color{1.0f};
+    float fontSize = 32.0f;  // reference pixels
+    int align = 1;           // 0 left, 1 centre, 2 right
+    void Bind(Binder& b) override;
+
+private:
+    std::string text_;
+};
+
+class Image : public Widget {
+public:
+    std::string picture;     // generated picture name; empty = plain colour
+    Vec4 color{1.0f};        // rgba; alpha fades it
+    void Bind(Binder& b) override;
+};
+
+class Slider : public Widget {
+public:
+    float Value() const { return value_; }
+    // Clamps to the range and runs the change event when the value changes.
+    void SetValue(float v);
+    // Sets the value without running the change event.
+    void SetValueWithoutNotify(float v);
+    float minValue = 0.0f;
+    float maxValue = 1.0f;
+    void Bind(Binder& b) override;
+    std::function<void(float)> onValueChanged;
+
+private:
+    float value_ = 0.0f;
+};
+
+class Joystick : public Widget {
+public:
+    // -1..1, 0 when untouched.
+    float Horizontal() const { return value_.x; }
+    float Vertical() const { return value_.y; }
+    void SetValue(const Vec2& v) { value_ = v; }
+    void Bind(Binder& b) override;
+
+private:
+    Vec2 value_{0.0f};
+};
+
+// The user-interface event system, as the logic sees it.
+class Ui {
+public:
+    virtual ~Ui() = default;
+    // Whether the mouse (pointerId -1) or the finger with this id is over a widget that takes pointers.
+    virtual bool IsPointerOverWidget(int pointerId) const = 0;
+};
