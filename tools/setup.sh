@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev
   libbullet-dev librecast-dev libsqlite3-dev
   nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev

@@ -1,0 +1,60 @@
+#pragma once
+// Everything one run of the game owns: options, the type registry, script steps, services and
+// the engine. Each area installs itself with one function (InstallPhysics(runtime), ...), which
+// registers its components, sets its services, adds its subsystem and its script steps.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/core/Engine.h"
+#include "runtime/core/Registry.h"
+#include "runtime/core/Script.h"
+
+struct RunOptions {
+    bool headless = true;          // no window, null audio
+    std::string scene;             // scene to start; empty = the default
+    uint64_t seed = 1;
+    std::string dataDir;           // preferences store folder; empty = the user's data directory
+    std::string script;            // scenario script to run
+    float seconds = -1.0f;         // run this long and exit; < 0 = until quit
+    std::vector<std::pair<std::string, std::string>> sets;  // store values to write first
+    bool windowed = false;
+    int width = 1280;
+    int height = 720;
+    std::string screenshot;        // write the last frame here and exit
+    float frameSeconds = 1.0f / 60.0f;  // the headless clock
+};
+
+class Runtime {
+public:
+    explicit Runtime(RunOptions options);
+    ~Runtime();
+
+    RunOptions options;
+    Registry registry;
+    ScriptSteps steps;
+    std::unique_ptr<Engine> engine;
+
+    // Services as the scenes will see them; installs fill their pointers before the first load.
+    Services& MutableServices();
+
+    // Keeps an object alive as long as the runtime (services, subsystems). Destroyed in reverse order.
+    template <class T>
+    T& Own(std::unique_ptr<T> p) {
+        T& ref = *p;
+        owned_.push_back(std::shared_ptr<void>(std::move(p)));
+        return ref;
+    }
+    // Owns and adds a subsystem to the engine's frame.
+    template <class T>
+    T& AddSubsystem(std::unique_ptr<T> s) {
+        T& ref = Own(std::move(s));
+        engine->AddSubsystem(&ref);
+        return ref;
+    }
+
+private:
+    std::vector<std::shared_ptr<void>> owned_;
+};
