@@ -79,7 +79,6 @@ protected:
 private:
     friend class Binder;
     friend class Scene;
-    friend class SceneBinder;
     template <class C>
     void Schedule(void (C::*method)(), float delay, float period) {
         C* self = static_cast<C*>(this);

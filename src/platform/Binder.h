@@ -41,6 +41,8 @@ public:
     };
     virtual void operator()(const char* name, GameObject*& v) = 0;
     virtual void operator()(const char* name, std::vector<GameObject*>& v) = 0;
+    // Operation calls: one object {"target", "method", "arg"} or an array of them.
+    virtual void operator()(const char* name, std::vector<OpCall>& v) = 0;
 
     template <class T>
         requires std::derived_from<T, Component>
@@ -99,6 +101,7 @@ protected:
     virtual Component* Current() = 0;
     virtual void AddOperation(Operation op) = 0;
     static std::string TypeName(const std::type_info& t);
+    static void Register(Behaviour& b, Operation op);
 
 private:
     template <class T>

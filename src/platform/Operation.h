@@ -23,3 +23,17 @@ struct Operation {
 };
 
 const char* ArgKindName(ArgKind k);
+
+// A call that scene data binds (a button's click, a slider's change, a clip event):
+// {"target": "Path/To/Object", "method": "SetDifficulty", "arg": 2}. The loader checks that the
+// target has a behaviour with that operation and that the argument fits.
+struct OpCall {
+    GameObject* target = nullptr;
+    std::string method;
+    bool hasArg = false;
+    OpArg arg;
+};
+
+// Runs the operation on the first behaviour of the target that has it. An operation taking an
+// object and given no argument gets the sender's object; one taking a float gets value.
+bool RunOpCall(const OpCall& call, GameObject* sender, float value = 0.0f);

@@ -3,16 +3,19 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "MethodKey.h"
 #include "Sequence.h"
 
 class Behaviour;
+struct Time;
 
 class Scheduler {
 public:
-    Scheduler() = default;
+    // Counts the game time of this clock.
+    explicit Scheduler(const Time& time) : time_(time) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -31,8 +34,8 @@ public:
     bool IsRunning(SequenceId id) const;
     size_t RunningSequences() const;
 
-    // Advances to game time now: runs due calls in order of due time, then resumes due sequences.
-    void Tick(double now);
+    // Runs the calls that are due, in order of due time, then resumes the sequences that are due.
+    void Tick();
     // Drops every call and sequence (scene discard).
     void Clear();
 
@@ -47,17 +50,19 @@ private:
         SequenceId id;
         Behaviour* owner;
         Sequence::Handle handle;
-        double wakeAt;      // game time
-        bool waitFrame;     // resume at the next tick whatever the time
-        bool stopped;
+        double wakeAt = 0.0;     // game time
+        bool waitFrame = false;  // resume at the first tick after yieldTick
+        long long yieldTick = 0;
+        bool executing = false;
+        bool stopped = false;
     };
     void Resume(Running& r);
-    void Schedule(Running& r);
+    void Drop(Running& r);
 
-    double now_ = 0.0;
+    const Time& time_;
+    long long tick_ = 0;
     uint64_t nextCallSeq_ = 0;
     std::map<std::pair<double, uint64_t>, Call> calls_;
     SequenceId nextSequenceId_ = 1;
-    std::vector<Running> running_;
-    bool ticking_ = false;
+    std::vector<std::unique_ptr<Running>> running_;
 };

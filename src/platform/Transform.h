@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent.
+#include <string>
 #include <vector>
 
 #include "Math.h"

@@ -13,6 +13,7 @@
 #include "platform/Services.h"
 #include "platform/Time.h"
 #include "runtime/core/Registry.h"
+#include "runtime/core/SceneFile.h"
 
 // A runtime service with per-frame work. Every hook is optional.
 class Subsystem {
@@ -34,8 +35,8 @@ public:
 
 class Engine : public SceneLoader {
 public:
-    // services must outlive the engine; time, random, input and scenes are filled by the engine.
-    Engine(Registry& registry, Services services);
+    // Time, random, input and the scene loader are the engine's own; the others are set by installs.
+    Engine(Registry& registry, SceneSource source);
     ~Engine() override;
 
     void AddSubsystem(Subsystem* s) { subsystems_.push_back(s); }
@@ -50,6 +51,8 @@ public:
     Input& GetInput() { return input_; }
     Random& GetRandom() { return random_; }
     const Services& GetServices() const { return services_; }
+    Services& MutableServices() { return services_; }
+    SceneSource& Source() { return source_; }
     Registry& GetRegistry() { return registry_; }
 
     // SceneLoader
@@ -65,7 +68,10 @@ private:
     void StepLoads();
     void Swap(std::unique_ptr<Scene> next, const std::string& name);
 
+    bool Build(const std::string& sceneName, std::unique_ptr<Scene>& out, std::string& error);
+
     Registry& registry_;
+    SceneSource source_;
     Services services_;
     Time time_;
     Input input_;

@@ -1,0 +1,41 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <thread>
+
+#include "game/GameRegistry.h"
+#include "platform/Prefs.h"
+
+std::unique_ptr<Runtime> CreateRuntime(const RunOptions& options, Prefs& prefs) {
+    auto runtime = std::make_unique<Runtime>(options);
+    runtime->MutableServices().prefs = &prefs;
+    RegisterGameBehaviours(runtime->registry);
+    return runtime;
+}
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+}
+
+int RunHeadless(Runtime& runtime) {
+    ScriptContext ctx(*runtime.engine, runtime.options.frameSeconds);
+    if (!runtime.options.script.empty()) {
+        if (int rc = RunScript(runtime.options.script, ctx, runtime.steps)) return rc;
+    }
+    if (runtime.options.seconds >= 0.0f) {
+        ctx.RunSeconds(runtime.options.seconds);
+    } else if (runtime.options.script.empty()) {
+        // No script and no duration: run on the real clock until interrupted.
+        std::signal(SIGINT, [](int) { g_stop = 1; });
+        std::signal(SIGTERM, [](int) { g_stop = 1; });
+        std::cout << "Running '" << runtime.engine->ActiveSceneName() << "' headless; Ctrl+C stops.\n";
+        const auto frame = std::chrono::duration<double>(runtime.options.frameSeconds);
+        while (!g_stop) {
+            ctx.RunFrames(1);
+            std::this_thread::sleep_for(frame);
+        }
+    }
+    return 0;
+}

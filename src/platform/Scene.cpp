@@ -1,0 +1,85 @@
+#include "Scene.h"
+
+
+Scene::Scene(std::string name, const Services& services)
+    : name_(std::move(name)), services_(services), scheduler_(*services.time) {}
+
+Scene::~Scene() { Discard(); }
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& o = *objects_.back();
+    if (parent) o.GetTransform().SetParent(&parent->GetTransform(), false);
+    return o;
+}
+
+GameObject* Scene::Find(const std::string& path) const {
+    if (path.empty()) return nullptr;
+    const size_t slash = path.find('/');
+    const std::string root = path.substr(0, slash);
+    for (auto& o : objects_) {
+        if (o->GetTransform().Parent() || o->Name() != root) continue;
+        if (slash == std::string::npos) return o.get();
+        if (Transform* t = o->GetTransform().Find(path.substr(slash + 1))) return &t->Object();
+    }
+    return nullptr;
+}
+
+void Scene::RecordReference(const Component* c, const std::string& field, std::vector<GameObject*> targets) {
+    references_[c][field] = std::move(targets);
+}
+
+const std::vector<GameObject*>* Scene::ReferenceOf(const Component* c, const std::string& field) const {
+    auto it = references_.find(c);
+    if (it == references_.end()) return nullptr;
+    auto f = it->second.find(field);
+    return f == it->second.end() ? nullptr : &f->second;
+}
+
+void Scene::Activate() {
+    behaviours_ = FindAll<Behaviour>();
+    live_ = true;
+    for (Behaviour* b : behaviours_)
+        if (b->IsActiveAndEnabled()) b->OnEnable();
+    pendingStart_ = true;
+    StartPending();
+}
+
+void Scene::StartPending() {
+    // Creation may activate further objects; go round until nothing new is due.
+    for (int round = 0; pendingStart_ && round < 64; ++round) {
+        pendingStart_ = false;
+        for (size_t i = 0; i < behaviours_.size(); ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b->started_ || !b->IsActiveAndEnabled()) continue;
+            b->started_ = true;
+            b->Start();
+        }
+    }
+}
+
+void Scene::FixedUpdate() {
+    StartPending();
+    for (Behaviour* b : behaviours_)
+        if (b->started_ && b->IsActiveAndEnabled()) b->FixedUpdate();
+}
+
+void Scene::Update() {
+    StartPending();
+    for (Behaviour* b : behaviours_)
+        if (b->started_ && b->IsActiveAndEnabled()) b->Update();
+}
+
+void Scene::LateUpdate() {
+    for (Behaviour* b : behaviours_)
+        if (b->started_ && b->IsActiveAndEnabled()) b->LateUpdate();
+}
+
+void Scene::Discard() {
+    live_ = false;
+    scheduler_.Clear();
+    behaviours_.clear();
+    references_.clear();
+    // Children before parents, so no transform outlives its parent's list.
+    while (!objects_.empty()) objects_.pop_back();
+}

@@ -1,0 +1,66 @@
+#include "Transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "GameObject.h"
+
+glm::mat4 Transform::WorldMatrix() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+    return parent_ ? parent_->WorldMatrix() * local : local;
+}
+
+Vec3 Transform::Position() const {
+    return parent_ ? Vec3(parent_->WorldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+}
+
+Quat Transform::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetPosition(const Vec3& world) {
+    localPosition_ = parent_ ? Vec3(glm::inverse(parent_->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
+}
+
+void Transform::SetRotation(const Quat& world) {
+    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world;
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorldPose) {
+    if (parent == parent_) return;
+    for (Transform* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a loop
+    const Vec3 worldPosition = Position();
+    const Quat worldRotation = Rotation();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorldPose) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+    }
+    owner_.RefreshActiveInHierarchy(parent_ ? parent_->owner_.ActiveInHierarchy() : true);
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    const Transform* at = this;
+    size_t start = 0;
+    while (at && start <= path.size()) {
+        const size_t slash = path.find('/', start);
+        const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const Transform* next = nullptr;
+        for (Transform* c : at->children_)
+            if (c->owner_.Name() == name) {
+                next = c;
+                break;
+            }
+        at = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<Transform*>(at == this ? nullptr : at);
+}

@@ -1,0 +1,23 @@
+#include "runtime/core/Runtime.h"
+
+namespace {
+SceneSource DefaultSource() {
+    SceneSource s;
+    s.sceneDirs = {std::string(NW_SOURCE_ASSETS) + "/scenes"};
+    s.prefabDirs = {std::string(NW_SOURCE_ASSETS) + "/prefabs"};
+    return s;
+}
+}  // namespace
+
+Runtime::Runtime(RunOptions opts) : options(std::move(opts)) {
+    engine = std::make_unique<Engine>(registry, DefaultSource());
+    engine->GetRandom().Seed(options.seed);
+    AddCoreSteps(steps);
+}
+
+Runtime::~Runtime() {
+    engine.reset();  // discards the scene while the services still exist
+    while (!owned_.empty()) owned_.pop_back();
+}
+
+Services& Runtime::MutableServices() { return engine->MutableServices(); }

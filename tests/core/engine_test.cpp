@@ -1,0 +1,112 @@
+// The loop: creation order, activation, asynchronous loads, random numbers.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "CoreTestSupport.h"
+
+namespace {
+
+TEST(Engine, CreationRunsOnceInSceneOrderAfterBindingAndOnFirstActivation) {
+    CoreWorld w;
+    Probe::sharedLog().clear();
+    ASSERT_EQ(w.LoadText(R"({"objects": [
+        {"name": "A", "components": [ {"type": "Probe", "label": "a", "other": "C"} ]},
+        {"name": "B", "active": false, "components": [ {"type": "Probe", "label": "b"} ]},
+        {"name": "C", "components": [ {"type": "Probe", "label": "c"} ]} ]})"), "");
+    EXPECT_EQ(Probe::sharedLog(), "a:enable;c:enable;a:start;c:start;");
+    w.Frames(3);
+    EXPECT_EQ(w.ProbeOn("A")->updates, 3);
+    EXPECT_EQ(w.ProbeOn("B")->updates, 0);
+    w.scene().Find("B")->SetActive(true);
+    w.scene().Find("C")->SetActive(false);
+    w.Frames(1);
+    w.scene().Find("B")->SetActive(false);
+    w.scene().Find("B")->SetActive(true);
+    EXPECT_EQ(w.ProbeOn("B")->log, "b:enable,b:start,b:disable,b:enable");
+    EXPECT_EQ(w.ProbeOn("C")->log, "c:enable,c:start,c:disable");
+    EXPECT_EQ(w.ProbeOn("C")->updates, 3);
+    w.ProbeOn("A")->SetEnabled(false);
+    w.Frames(2);
+    EXPECT_EQ(w.ProbeOn("A")->updates, 4);
+}
+
+TEST(Engine, AsyncLoadHoldsAtNinetyPercentAndCountsFramesWhilePaused) {
+    CoreWorld w;
+    ASSERT_EQ(w.LoadText(R"({"objects": [ {"name": "Old", "components": [ {"type": "Probe"} ]} ]})"), "");
+    w.engine().GetTime().timeScale = 0.0f;
+    auto load = w.engine().LoadAsync("core_small");
+    load->allowSceneActivation = false;
+    w.Frames(5);
+    EXPECT_FLOAT_EQ(load->progress, 0.9f);
+    EXPECT_FALSE(load->isDone);
+    EXPECT_NE(w.scene().Find("Old"), nullptr);
+    load->allowSceneActivation = true;
+    w.Frames(1);
+    EXPECT_TRUE(load->isDone);
+    EXPECT_EQ(w.engine().ActiveSceneName(), "core_small");
+    EXPECT_EQ(w.scene().Find("Old"), nullptr);
+    EXPECT_NE(w.scene().Find("Room/Lamp"), nullptr);
+}
+
+TEST(Engine, FailedAsyncLoadKeepsTheOldSceneAndSaysWhy) {
+    CoreWorld w;
+    std::string reported;
+    w.engine().onError = [&](const std::string& m) { reported = m; };
+    ASSERT_EQ(w.LoadText(R"({"objects": [ {"name": "Old"} ]})"), "");
+    auto load = w.engine().LoadAsync("NoSuchScene");
+    w.Frames(3);
+    EXPECT_TRUE(load->isDone);
+    EXPECT_NE(load->error.find("NoSuchScene"), std::string::npos);
+    EXPECT_EQ(reported, load->error);
+    EXPECT_NE(w.scene().Find("Old"), nullptr);
+}
+
+TEST(Engine, OperationsAreCallableByName) {
+    CoreWorld w;
+    ASSERT_EQ(w.LoadText(R"({"objects": [ {"name": "A", "components": [ {"type": "Probe", "label": "a"} ]} ]})"), "");
+    Probe* p = w.ProbeOn("A");
+    const Operation* toggle = p->FindOperation("Toggle");
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->kind, ArgKind::Bool);
+    OpArg arg;
+    arg.b = true;
+    toggle->run(arg);
+    OpCall call;
+    call.target = &p->Object();
+    call.method = "Target";
+    EXPECT_TRUE(RunOpCall(call, &p->Object()));  // no argument: the sender
+    EXPECT_EQ(p->log, "a:enable,a:start,a:toggle on,a:target A");
+    call.method = "Nothing";
+    EXPECT_FALSE(RunOpCall(call, nullptr));
+}
+
+TEST(Random, RangesAndBallAndSeeds) {
+    Random a(42), b(42);
+    std::set<int> ints;
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < 20000; ++i) {
+        const int n = a.Range(150, 250);
+        ASSERT_GE(n, 150);
+        ASSERT_LT(n, 250);
+        ints.insert(n);
+        const float f = a.Range(2.0f, 3.0f);
+        lo = std::min(lo, f);
+        hi = std::max(hi, f);
+        ASSERT_LE(glm::length(a.InsideUnitSphere()), 1.0f + 1e-6f);
+    }
+    EXPECT_EQ(ints.size(), 100u);
+    EXPECT_GE(lo, 2.0f);
+    EXPECT_LE(hi, 3.0f);
+    EXPECT_LT(lo, 2.001f);
+    EXPECT_GT(hi, 2.999f);
+    EXPECT_EQ(a.Range(5, 5), 5);
+    Random c(42);
+    EXPECT_EQ(b.Range(0, 1000000), c.Range(0, 1000000));
+    // Uniform in volume: about an eighth of the points fall within half the radius.
+    int inner = 0;
+    for (int i = 0; i < 40000; ++i) inner += glm::length(b.InsideUnitSphere()) < 0.5f;
+    EXPECT_NEAR(inner / 40000.0, 0.125, 0.01);
+}
+
+}  // namespace

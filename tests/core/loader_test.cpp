@@ -1,0 +1,93 @@
+// Scene files: building, prefabs, references, operation calls, and the errors of bad files.
+#include <gtest/gtest.h>
+
+#include "CoreTestSupport.h"
+
+namespace {
+
+TEST(Loader, BuildsTreeWithFieldsReferencesAndPrefabs) {
+    CoreWorld w;
+    ASSERT_EQ(w.LoadText(R"({
+      "prefabs": { "Lamp": { "name": "Lamp", "tag": "Light",
+          "components": [ {"type": "Probe", "label": "lamp", "count": 1} ],
+          "children": [ {"name": "Bulb", "components": [ {"type": "Probe", "label": "bulb"} ]} ] } },
+      "objects": [
+        {"name": "Player", "tag": "Player", "position": [1, 2, 3], "rotation": [0, 90, 0],
+         "components": [ {"type": "Probe", "label": "player", "count": 7, "speed": 2.5, "flag": true,
+                          "offset": [1, 2, 3], "other": "Hall/Lamp2/Bulb", "others": ["Hall", "./Eyes", null],
+                          "onPoke": {"target": "Hall/Lamp2", "method": "PokeWith", "arg": 4}} ],
+         "children": [ {"name": "Eyes", "components": [ {"type": "Probe", "label": "eyes", "other": "..", "enabled": false} ]} ]},
+        {"name": "Hall", "components": [ {"type": "Probe", "label": "hall", "other": "../Player/Eyes"} ], "children": [
+          {"prefab": "Lamp", "name": "Lamp2", "position": [0, 3, 0], "override": { "Probe": {"count": 5}, "Bulb/Probe": {"label": "b2"} }}
+        ]}
+      ]})"), "");
+    Probe* player = w.ProbeOn("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->count, 7);
+    EXPECT_FLOAT_EQ(player->speed, 2.5f);
+    EXPECT_TRUE(player->flag);
+    EXPECT_EQ(player->offset, Vec3(1, 2, 3));
+    EXPECT_EQ(player->other, w.scene().Find("Hall/Lamp2/Bulb"));
+    ASSERT_EQ(player->others.size(), 3u);
+    EXPECT_EQ(player->others[1], w.scene().Find("Player/Eyes"));
+    EXPECT_EQ(player->others[2], nullptr);
+    EXPECT_EQ(w.ProbeOn("Player/Eyes")->other, w.scene().Find("Player"));
+    EXPECT_FALSE(w.ProbeOn("Player/Eyes")->Enabled());
+    EXPECT_EQ(w.ProbeOn("Hall")->other, w.scene().Find("Player/Eyes"));
+    EXPECT_EQ(w.ProbeOn("Hall/Lamp2")->count, 5);
+    EXPECT_EQ(w.scene().Find("Hall/Lamp2")->Tag(), "Light");
+    EXPECT_EQ(w.ProbeOn("Hall/Lamp2/Bulb")->label, "b2");
+    EXPECT_NEAR(w.scene().Find("Hall/Lamp2")->GetTransform().Position().y, 3.0f, 1e-5f);
+    ASSERT_EQ(player->onPoke.size(), 1u);
+    EXPECT_TRUE(RunOpCall(player->onPoke[0], &player->Object()));
+    EXPECT_EQ(w.ProbeOn("Hall/Lamp2")->log, "lamp:enable,lamp:start,lamp:poke 4");
+}
+
+struct BadCase {
+    const char* what;
+    const char* json;
+    std::vector<const char*> mentions;
+};
+
+TEST(Loader, BadFilesAreErrorsNamingFileObjectAndField) {
+    const BadCase cases[] = {
+        {"syntax", "{\"objects\": [ {\"name\": \"A\",, } ]}", {"bad.json", "not valid JSON", "line 1"}},
+        {"no objects", "{\"scene\": 1}", {"bad.json", "\"objects\""}},
+        {"unknown type", R"({"objects": [ {"name": "A", "components": [ {"type": "Nope"} ]} ]})", {"'A'", "unknown component type 'Nope'"}},
+        {"missing reference", R"({"objects": [ {"name": "A", "components": [ {"type": "Probe", "other": "B/C"} ]} ]})",
+         {"'A'", "Probe.other", "no object at path 'B/C'"}},
+        {"wrong field type", R"({"objects": [ {"name": "A", "children": [ {"name": "K", "components": [ {"type": "Probe", "count": "many"} ]} ]} ]})",
+         {"'A/K'", "Probe.count", "expected an integer"}},
+        {"vector size", R"({"objects": [ {"name": "A", "components": [ {"type": "Probe", "offset": [1, 2]} ]} ]})",
+         {"Probe.offset", "3 numbers"}},
+        {"unknown field", R"({"objects": [ {"name": "A", "components": [ {"type": "Probe", "cuont": 1} ]} ]})",
+         {"Probe.cuont", "unknown field"}},
+        {"unknown object key", R"({"objects": [ {"name": "A", "postion": [0, 0, 0]} ]})", {"'A'", "unknown key 'postion'"}},
+        {"unknown prefab", R"({"objects": [ {"prefab": "Ghost"} ]})", {"unknown prefab 'Ghost'"}},
+        {"override matches nothing", R"({"prefabs": {"P": {"name": "P"}}, "objects": [ {"prefab": "P", "override": {"Probe": {"count": 1}}} ]})",
+         {"override 'Probe'", "matches no component"}},
+        {"call to a missing operation", R"({"objects": [ {"name": "A", "components": [ {"type": "Probe", "onPoke": {"target": "A", "method": "Explode"}} ]} ]})",
+         {"Probe.onPoke", "'Explode'", "no behaviour there has that operation"}},
+        {"call with a wrong argument", R"({"objects": [ {"name": "A", "components": [ {"type": "Probe", "onPoke": {"target": ".", "method": "PokeWith", "arg": true}} ]} ]})",
+         {"PokeWith", "takes int"}},
+        {"component reference of the wrong type", R"({"objects": [ {"name": "A", "components": [ {"type": "Probe", "other": "A"} ]}, {"name": "B", "components": [ {"type": "Probe", "others": 3} ]} ]})",
+         {"'B'", "Probe.others", "array of object paths"}},
+    };
+    for (const BadCase& c : cases) {
+        CoreWorld w;
+        const std::string error = w.LoadText(c.json, "bad");
+        EXPECT_FALSE(error.empty()) << c.what;
+        for (const char* m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(w.engine().CurrentScene(), nullptr) << c.what;
+    }
+}
+
+TEST(Loader, MissingSceneNamesWhereItLooked) {
+    CoreWorld w;
+    std::string error;
+    EXPECT_FALSE(w.engine().LoadNow("NoSuchScene", error));
+    EXPECT_NE(error.find("NoSuchScene"), std::string::npos);
+    EXPECT_NE(error.find("fixtures"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Scenario scripts: steps, @Type.Field paths, failures that name the line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "CoreTestSupport.h"
+
+namespace {
+
+// Rings after a delay and steps through a sequence, writing what it did into the store.
+class Timer : public Behaviour {
+public:
+    void Bind(Binder& b) override {
+        b("Light", Light);
+        b("ringAfter", ringAfter);
+        b.Op("Ring", &Timer::Ring);
+        b.Op("SetStep", &Timer::SetStep);
+    }
+    void Start() override {
+        Invoke(&Timer::Ring, ringAfter);
+        StartSequence(Steps());
+    }
+    void Ring() { GetPrefs().SetInt("rang", GetPrefs().GetInt("rang", 0) + 1); }
+    void SetStep(int n) { GetPrefs().SetInt("step", n); }
+
+private:
+    Sequence Steps() {
+        co_await Wait(1.0f);
+        SetStep(1);
+        co_await Wait(2.0f);
+        SetStep(2);
+        Light->SetActive(false);
+    }
+    GameObject* Light = nullptr;
+    float ringAfter = 2.0f;
+};
+
+struct ScriptTest : ::testing::Test {
+    CoreWorld world;
+    std::unique_ptr<ScriptContext> ctx;
+    void SetUp() override {
+        world.runtime->registry.Add<Timer>("Timer");
+        std::string error;
+        ASSERT_TRUE(world.engine().LoadNow("core_timers", error)) << error;
+        ctx = std::make_unique<ScriptContext>(world.engine(), 1.0f / 60.0f);
+    }
+    int Run(const std::string& text, std::string* err = nullptr) {
+        const auto file = std::filesystem::temp_directory_path() / ("nw-script-" + std::to_string(::getpid()) + ".nws");
+        std::ofstream(file) << text;
+        testing::internal::CaptureStderr();
+        const int rc = RunScript(file.string(), *ctx, world.runtime->steps);
+        const std::string e = testing::internal::GetCapturedStderr();
+        if (err) *err = e;
+        return rc;
+    }
+};
+
+TEST_F(ScriptTest, FixtureScriptPasses) {
+    std::string err;
+    EXPECT_EQ(RunScript(NW_FIXTURES "/core_timers.nws", *ctx, world.runtime->steps), 0);
+}
+
+TEST_F(ScriptTest, StepsDriveTheStoreAndOperations) {
+    std::string err;
+    EXPECT_EQ(Run("# comment\n\nset days 3\nexpect days 3\nset sensitivity 0.25\nexpect sensitivity 0.25\n"
+                  "call Timer SetStep 7\nexpect step 7\ncall Room/Clock SetStep 8\nexpect step 8\nframes 2\n", &err), 0) << err;
+}
+
+struct Failure {
+    const char* script;
+    int line;
+    const char* mentions;
+};
+
+TEST_F(ScriptTest, FailuresNameFileLineExpectedAndActual) {
+    const Failure cases[] = {
+        {"set days 2\nexpect days 3\n", 2, "expected days = 3, actual 2"},
+        {"wait 0.5\n# fine so far\nexpect step 1\n", 3, "no such key"},
+        {"expect-active Room/Lamp false\n", 1, "expected Room/Lamp active false, actual true"},
+        {"expect-active @Timer.Missing true\n", 1, "refers to no object"},
+        {"call Timer Explode\n", 1, "no operation 'Explode'"},
+        {"call Timer SetStep\n", 1, "takes int"},
+        {"dance now\n", 1, "unknown step 'dance'"},
+        {"wait soon\n", 1, "usage: wait SECONDS"},
+        {"load Nowhere\n", 1, "loading Nowhere failed"},
+    };
+    for (const Failure& f : cases) {
+        std::string err;
+        EXPECT_EQ(Run(f.script, &err), 1) << f.script;
+        EXPECT_NE(err.find(".nws:" + std::to_string(f.line) + ":"), std::string::npos) << err;
+        EXPECT_NE(err.find(f.mentions), std::string::npos) << err;
+    }
+}
+
+}  // namespace

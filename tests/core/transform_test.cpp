@@ -1,0 +1,81 @@
+// Transforms: world pose through parents, re-parenting that keeps the world pose, Euler angles.
+#include <gtest/gtest.h>
+
+#include "CoreTestSupport.h"
+
+namespace {
+
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+void ExpectSameRotation(const Quat& a, const Quat& b) { EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f); }
+
+TEST(Transform, EulerConventionsMatchTheGame) {
+    // Positive yaw turns right, positive pitch looks down (forward is +Z).
+    ExpectNear(QuatFromEuler({0, 90, 0}) * Vec3(0, 0, 1), {1, 0, 0});
+    ExpectNear(QuatFromEuler({30, 0, 0}) * Vec3(0, 0, 1), {0, -0.5f, 0.8660254f});
+    const Vec3 cases[] = {{10, 20, 30}, {350, 90, 0}, {45, 180, 270}, {0, 0, 0}, {80, 300, 10}};
+    for (const Vec3& e : cases) ExpectSameRotation(QuatFromEuler(EulerFromQuat(QuatFromEuler(e))), QuatFromEuler(e));
+}
+
+TEST(Transform, ReparentingKeepsTheWorldPose) {
+    MemoryPrefs prefs;
+    Time time;
+    Services services;
+    services.time = &time;
+    Scene scene("t", services);
+    struct Case {
+        Vec3 parentPos, parentEuler, parentScale, childPos, childEuler;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {1, 2, 3}, {0, 45, 0}},
+        {{5, -2, 7}, {0, 90, 0}, {1, 1, 1}, {1, 0, 0}, {10, 0, 0}},
+        {{1, 1, 1}, {30, 60, 10}, {2, 2, 2}, {-3, 4, 0.5f}, {5, 200, 15}},
+    };
+    for (const Case& c : cases) {
+        GameObject& parent = scene.CreateObject("parent");
+        parent.GetTransform().SetLocalPosition(c.parentPos);
+        parent.GetTransform().SetLocalEuler(c.parentEuler);
+        parent.GetTransform().SetLocalScale(c.parentScale);
+        GameObject& child = scene.CreateObject("child");
+        child.GetTransform().SetPosition(c.childPos);
+        child.GetTransform().SetEuler(c.childEuler);
+        const Quat world = child.GetTransform().Rotation();
+
+        child.GetTransform().SetParent(&parent.GetTransform());
+        ExpectNear(child.GetTransform().Position(), c.childPos);
+        ExpectSameRotation(child.GetTransform().Rotation(), world);
+        EXPECT_EQ(parent.GetTransform().Find("child"), &child.GetTransform());
+
+        parent.GetTransform().SetLocalPosition(c.parentPos + Vec3(0, 25, 0));  // the child moves with it
+        ExpectNear(child.GetTransform().Position(), c.childPos + Vec3(0, 25, 0) * 1.0f, 1e-3f);
+
+        child.GetTransform().SetParent(nullptr);
+        ExpectNear(child.GetTransform().Position(), c.childPos + Vec3(0, 25, 0), 1e-3f);
+        ExpectSameRotation(child.GetTransform().Rotation(), world);
+        EXPECT_TRUE(parent.GetTransform().Children().empty());
+    }
+}
+
+TEST(Transform, ParentingFollowsActivityAndRefusesLoops) {
+    Time time;
+    Services services;
+    services.time = &time;
+    Scene scene("t", services);
+    GameObject& a = scene.CreateObject("a");
+    GameObject& b = scene.CreateObject("b", &a);
+    a.SetActive(false);
+    EXPECT_TRUE(b.ActiveSelf());
+    EXPECT_FALSE(b.ActiveInHierarchy());
+    b.GetTransform().SetParent(nullptr);
+    EXPECT_TRUE(b.ActiveInHierarchy());
+    a.GetTransform().SetParent(&b.GetTransform());
+    b.GetTransform().SetParent(&a.GetTransform());  // would be a loop: refused
+    EXPECT_EQ(b.GetTransform().Parent(), nullptr);
+    EXPECT_EQ(scene.Find("b/a"), &a);
+}
+
+}  // namespace
