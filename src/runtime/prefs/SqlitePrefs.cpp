@@ -1,0 +1,365 @@
+#include "runtime/prefs/SqlitePrefs.h"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <limits>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int APPLICATION_ID = 0x4E575046;  // "NWPF" in the file header: the file is ours
+constexpr int STORE_FORMAT = 1;             // user_version; bump when the table changes
+constexpr const char* STORE_FILE = "prefs.db";
+
+// Owns a connection until released.
+struct Connection {
+    sqlite3* db = nullptr;
+    ~Connection() { sqlite3_close(db); }
+    sqlite3* Release() { return std::exchange(db, nullptr); }
+};
+
+std::string Exec(sqlite3* db, const std::string& sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return {};
+    std::string why = message ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    return why;
+}
+
+// The reason a read failed, in the player's words where SQLite's are cryptic.
+std::string Reason(sqlite3* db, int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB: return "it is not a SQLite database (damaged, or replaced by another file)";
+        case SQLITE_CORRUPT: return std::string("it is damaged (") + sqlite3_errmsg(db) + ")";
+        default: return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    }
+}
+
+// Runs a query returning one integer.
+bool QueryInt(sqlite3* db, const char* sql, int& out, std::string& why) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    const bool ok = rc == SQLITE_ROW;
+    if (ok) out = sqlite3_column_int(st, 0);
+    else why = Reason(db, rc);
+    sqlite3_finalize(st);
+    return ok;
+}
+
+// The side files SQLite may create even when it only reads a WAL store. Those that a look at a
+// refused file created are removed again, so the folder is left exactly as it was found.
+class SideFiles {
+public:
+    explicit SideFiles(const std::string& file) : file_(file) {
+        for (int i = 0; i < 3; ++i) existed_[i] = fs::exists(file_ + SUFFIXES[i]);
+    }
+    void RemoveNew() const {
+        std::error_code ec;
+        for (int i = 0; i < 3; ++i)
+            if (!existed_[i]) fs::remove(file_ + SUFFIXES[i], ec);
+    }
+
+private:
+    static constexpr const char* SUFFIXES[3] = {"-wal", "-shm", "-journal"};
+    std::string file_;
+    bool existed_[3] = {};
+};
+
+}  // namespace
+
+std::string DefaultDataDir() {
+    // XDG says a relative XDG_DATA_HOME is to be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/nightward";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* pw = getpwuid(getuid());
+        home = pw ? pw->pw_dir : nullptr;
+    }
+    return home && *home ? std::string(home) + "/.local/share/nightward" : std::string();
+}
+
+namespace {
+
+struct Loaded {
+    bool fresh = false;  // an empty file: nothing to keep, the schema is still to be made
+    std::map<std::string, Prefs::Entry> values;
+};
+
+// Reads and checks the whole store through a read-only connection; "" when it is a sound store of ours.
+std::string ReadStore(const std::string& file, Loaded& out) {
+    Connection c;
+    int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) return Reason(c.db, rc);
+    std::string why;
+    sqlite3_stmt* st = nullptr;
+    // quick_check reads every page: a garbage or truncated file fails here.
+    rc = sqlite3_prepare_v2(c.db, "PRAGMA quick_check", -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (!text || std::string(text) != "ok") why = std::string("it is damaged (") + (text ? text : "?") + ")";
+    } else {
+        why = Reason(c.db, rc);
+    }
+    sqlite3_finalize(st);
+    if (!why.empty()) return why;
+
+    int applicationId = 0, format = 0, tables = 0;
+    if (!QueryInt(c.db, "PRAGMA application_id", applicationId, why) ||
+        !QueryInt(c.db, "PRAGMA user_version", format, why) ||
+        !QueryInt(c.db, "SELECT count(*) FROM sqlite_master", tables, why))
+        return why;
+    if (applicationId == 0 && tables == 0) {
+        out.fresh = true;
+        return {};
+    }
+    if (applicationId != APPLICATION_ID) return "it is not a Night Ward store (it is another program's database)";
+    if (format != STORE_FORMAT)
+        return "it was written in store format " + std::to_string(format) + ", this build reads format " +
+               std::to_string(STORE_FORMAT);
+
+    rc = sqlite3_prepare_v2(c.db, "SELECT key, value FROM prefs", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return "its prefs table is missing or has other columns (" + Reason(c.db, rc) + ")";
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW && why.empty()) {
+        if (sqlite3_column_type(st, 0) != SQLITE_TEXT) {
+            why = "it holds a key that is not text";
+            break;
+        }
+        const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        Prefs::Entry e{key, false, 0, 0.0f};
+        switch (sqlite3_column_type(st, 1)) {
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 v = sqlite3_column_int64(st, 1);
+                if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+                    why = "key '" + key + "' holds " + std::to_string(v) + ", outside the 32-bit range";
+                e.intValue = static_cast<int>(v);
+                break;
+            }
+            case SQLITE_FLOAT: {
+                const double v = sqlite3_column_double(st, 1);
+                if (std::isfinite(v) && std::fabs(v) > FLT_MAX)
+                    why = "key '" + key + "' holds " + std::to_string(v) + ", outside the float range";
+                e.isFloat = true;
+                e.floatValue = static_cast<float>(v);
+                break;
+            }
+            case SQLITE_NULL:  // SQLite keeps a NaN as NULL
+                e.isFloat = true;
+                e.floatValue = std::numeric_limits<float>::quiet_NaN();
+                break;
+            default: why = "key '" + key + "' holds a value that is neither a number nor empty";
+        }
+        out.values[key] = e;
+    }
+    if (why.empty() && rc != SQLITE_DONE) why = Reason(c.db, rc);
+    sqlite3_finalize(st);
+    return why;
+}
+
+}  // namespace
+
+std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& dir, std::string& error) {
+    error.clear();
+    if (dir.empty()) {
+        error = "no folder for the saves: HOME is not set; pass --data-dir DIR";
+        return nullptr;
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir)) {
+        error = "cannot use " + dir + " as the folder of the saves: " + (ec ? ec.message() : "not a folder");
+        return nullptr;
+    }
+    const std::string file = (fs::path(dir) / STORE_FILE).string();
+    const auto status = fs::status(file, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        error = "cannot read the save file " + file + ": " + ec.message();
+        return nullptr;
+    }
+    const bool existed = fs::exists(status);
+    const SideFiles sideFiles(file);
+    Loaded loaded;
+    loaded.fresh = !existed;
+    if (existed) {
+        if (std::string why = ReadStore(file, loaded); !why.empty()) {
+            sideFiles.RemoveNew();
+            error = "cannot use the save file " + file + ": " + why +
+                    ". It was left untouched; move it away to start with a new store.";
+            return nullptr;
+        }
+    }
+
+    // From here on a failure leaves no new file behind either.
+    Connection db, checkpointDb;
+    auto fail = [&](const std::string& why) -> std::unique_ptr<SqlitePrefs> {
+        error = "cannot save to " + file + ": " + why;
+        sqlite3_close(checkpointDb.Release());
+        sqlite3_close(db.Release());
+        if (!existed) fs::remove(file, ec);
+        sideFiles.RemoveNew();
+        return nullptr;
+    };
+    {
+        const int rc = sqlite3_open_v2(file.c_str(), &db.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) return fail(Reason(db.db, rc));
+    }
+    if (sqlite3_db_readonly(db.db, "main") == 1) return fail("the file or its folder is read-only");
+    sqlite3_busy_timeout(db.db, 1000);
+    sqlite3_stmt* st = nullptr;
+    std::string mode;
+    if (sqlite3_prepare_v2(db.db, "PRAGMA journal_mode=WAL", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        mode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    if (mode != "wal") return fail("cannot keep a write-ahead log beside it (" + std::string(sqlite3_errmsg(db.db)) + ")");
+    // Checkpoints (the fsyncs) belong to the checkpoint thread, never to a frame.
+    if (std::string why = Exec(db.db, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0"); !why.empty())
+        return fail(why);
+    // A write transaction now proves the file and folder take writes before the game relies on it.
+    const std::string init = loaded.fresh
+        ? "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+          "PRAGMA application_id=" + std::to_string(APPLICATION_ID) + "; PRAGMA user_version=" +
+          std::to_string(STORE_FORMAT) + "; COMMIT"
+        : "BEGIN IMMEDIATE; COMMIT";
+    if (std::string why = Exec(db.db, init); !why.empty()) return fail(why);
+
+    {
+        const int rc = sqlite3_open_v2(file.c_str(), &checkpointDb.db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK) return fail(Reason(checkpointDb.db, rc));
+    }
+    // A first read attaches the checkpoint connection to the WAL.
+    if (std::string why = Exec(checkpointDb.db, "SELECT count(*) FROM prefs"); !why.empty()) return fail(why);
+
+    sqlite3_stmt* upsert = nullptr;
+    if (sqlite3_prepare_v3(db.db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1,
+                           SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) != SQLITE_OK)
+        return fail(sqlite3_errmsg(db.db));
+
+    std::map<std::string, Value> values;
+    for (const auto& [key, e] : loaded.values) values[key] = {e.isFloat, e.intValue, e.floatValue};
+    return std::unique_ptr<SqlitePrefs>(
+        new SqlitePrefs(file, db.Release(), upsert, checkpointDb.Release(), std::move(values)));
+}
+
+SqlitePrefs::SqlitePrefs(std::string file, sqlite3* db, sqlite3_stmt* upsert, sqlite3* checkpointDb,
+                         std::map<std::string, Value> values)
+    : file_(std::move(file)), values_(std::move(values)), db_(db), upsert_(upsert), checkpointDb_(checkpointDb) {
+    checkpointer_ = std::thread([this] { CheckpointLoop(); });
+}
+
+SqlitePrefs::~SqlitePrefs() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (checkpointer_.joinable()) checkpointer_.join();
+    if (!unsaved_.empty() && !SaveUnsaved())
+        std::cerr << "nightward: " << unsaved_.size() << " value(s) could not be saved to " << file_ << ": "
+                  << sqlite3_errmsg(db_) << "\n";
+    sqlite3_finalize(upsert_);
+    sqlite3_close(checkpointDb_);
+    sqlite3_close(db_);  // the last connection checkpoints the WAL into the file and removes it
+}
+
+int SqlitePrefs::GetInt(const std::string& key, int defaultValue) const {
+    const auto it = values_.find(key);
+    return it == values_.end() || it->second.isFloat ? defaultValue : it->second.i;
+}
+
+float SqlitePrefs::GetFloat(const std::string& key, float defaultValue) const {
+    const auto it = values_.find(key);
+    return it == values_.end() || !it->second.isFloat ? defaultValue : it->second.f;
+}
+
+void SqlitePrefs::SetInt(const std::string& key, int value) { Store(key, {false, value, 0.0f}); }
+
+void SqlitePrefs::SetFloat(const std::string& key, float value) { Store(key, {true, 0, value}); }
+
+std::vector<Prefs::Entry> SqlitePrefs::All() const {
+    std::vector<Entry> out;
+    out.reserve(values_.size());
+    for (const auto& [key, v] : values_) out.push_back({key, v.isFloat, v.i, v.f});
+    return out;
+}
+
+bool SqlitePrefs::Has(const std::string& key, bool* isFloat) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return false;
+    if (isFloat) *isFloat = it->second.isFloat;
+    return true;
+}
+
+void SqlitePrefs::Store(const std::string& key, Value value) {
+    values_[key] = value;  // visible at once, saved or not
+    if (unsaved_.empty() && Upsert(key, value)) {
+        walDirty_.store(true, std::memory_order_relaxed);
+        return;
+    }
+    unsaved_.insert(key);
+    if (SaveUnsaved()) {
+        walDirty_.store(true, std::memory_order_relaxed);
+        failureReported_ = false;
+        return;
+    }
+    if (!failureReported_) {
+        std::cerr << "nightward: cannot save '" << key << "' to " << file_ << " (" << sqlite3_errmsg(db_)
+                  << "); the game keeps it in memory and retries with every later save\n";
+        failureReported_ = true;
+    }
+}
+
+bool SqlitePrefs::Upsert(const std::string& key, const Value& value) {
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (!value.isFloat) sqlite3_bind_int(upsert_, 2, value.i);
+    else if (std::isnan(value.f)) sqlite3_bind_null(upsert_, 2);  // what SQLite would store for a NaN anyway
+    else sqlite3_bind_double(upsert_, 2, value.f);
+    const int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    return rc == SQLITE_DONE;
+}
+
+// Saves every unsaved key in one transaction.
+bool SqlitePrefs::SaveUnsaved() {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    for (const std::string& key : unsaved_) {
+        if (!Upsert(key, values_[key])) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    unsaved_.clear();
+    return true;
+}
+
+// Once a second, copies committed writes into the file with fsyncs, off the game thread: this is
+// what makes a write survive a power loss, not only the process being killed.
+void SqlitePrefs::CheckpointLoop() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; });
+        if (stopping_ || !walDirty_.exchange(false)) continue;
+        lock.unlock();
+        int logFrames = 0, copied = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+        if (rc != SQLITE_OK || copied < logFrames) walDirty_ = true;  // held back by a reader: next second
+        lock.lock();
+    }
+}
+
+std::unique_ptr<Prefs> OpenPrefs(const std::string& dir, std::string& error) { return SqlitePrefs::Open(dir, error); }
