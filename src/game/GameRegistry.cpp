@@ -1,0 +1,28 @@
+#include "game/GameRegistry.h"
+
+#include "game/frontend/AdManager.h"
+#include "game/frontend/QualitySetter.h"
+#include "game/gameflow/GameControl.h"
+#include "game/player/CameraControl.h"
+#include "game/player/CameraEffects.h"
+#include "game/player/FixedTouchField.h"
+#include "game/player/MovementControls.h"
+#include "game/player/PlayerControl.h"
+#include "game/player/TouchControl.h"
+#include "runtime/core/Registry.h"
+
+void RegisterGameBehaviours(Registry& r) {
+    // Game flow and player.
+    r.Add<GameControl>("GameControl");
+    r.Add<PlayerControl>("PlayerControl");
+    r.Add<MovementControls>("MovementControls");
+    r.Add<FixedTouchField>("FixedTouchField");
+    r.Add<TouchControl>("TouchControl");
+    r.Add<CameraControl>("CameraControl");
+    r.Add<CameraShake>("CameraShake");
+    r.Add<LookAt>("LookAt");
+    r.Add<Rotation>("Rotation");
+    // Front end.
+    r.Add<QualitySetter>("QualitySetter");
+    r.Add<AdManager>("AdManager");
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Showing and hiding scene items by activating their objects; an empty reference is skipped.
+#include "platform/Audio.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+inline void Show(GameObject* o, bool on = true) {
+    if (o) o->SetActive(on);
+}
+inline void Show(Component* c, bool on = true) {
+    if (c) c->Object().SetActive(on);
+}
+inline void Hide(GameObject* o) { Show(o, false); }
+inline void Hide(Component* c) { Show(c, false); }
+
+inline void PlayUnlessPlaying(AudioSource* s) {
+    if (s && !s->IsPlaying()) s->Play();
+}

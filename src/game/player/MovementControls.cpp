@@ -1,0 +1,154 @@
+#include "game/player/MovementControls.h"
+
+#include <algorithm>
+
+#include "game/player/FixedTouchField.h"
+#include "platform/Animation.h"
+#include "platform/Audio.h"
+#include "platform/Binder.h"
+#include "platform/CharacterController.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/Ui.h"
+
+namespace {
+
+void PlayUnlessPlaying(AudioSource* s) {
+    if (s && !s->IsPlaying()) s->Play();
+}
+void StopIfPlaying(AudioSource* s) {
+    if (s && s->IsPlaying()) s->Stop();
+}
+bool Playing(const AudioSource* s) { return s && s->IsPlaying(); }
+
+}  // namespace
+
+void MovementControls::Bind(Binder& b) {
+    b("MoveJoystick", MoveJoystick);
+    b("TouchField", TouchField);
+    b("fps", fps);
+    b("CrawlButton", CrawlButton);
+    b("CrouchStand", CrouchStand);
+    b("Breathing", Breathing);
+    b("Walking", Walking);
+    b("Running", Running);
+    b("Crawling", Crawling);
+    b("HeadBob", HeadBob);
+    b("CrouchAnim", CrouchAnim);
+    b.Op("StopMoving", &MovementControls::StopMoving);
+    b.Op("StartMoving", &MovementControls::StartMoving);
+    b.Op("Crouch", &MovementControls::Crouch);
+    b.Op("SetCrawl", &MovementControls::SetCrawl);
+    b.Op("SetSensitivity", &MovementControls::SetSensitivity);
+}
+
+void MovementControls::Start() {
+    Invoke(&MovementControls::CheckStamina, 10.0f);
+    LookSensitivity = GetPrefs().GetFloat(SENSITIVITY, 0.1f);
+}
+
+void MovementControls::Update() {
+    if (!Move || !fps) return;
+    const float h = MoveJoystick ? MoveJoystick->Horizontal() : 0.0f;
+    const float v = MoveJoystick ? MoveJoystick->Vertical() : 0.0f;
+    const bool stickMoved = h != 0.0f || v != 0.0f;
+
+    fps->SetRunAxis(Vec2(h, v));
+
+    if (!crawl) {
+        if (h > RUN_THRESHOLD || v > RUN_THRESHOLD || v < -RUN_THRESHOLD || h < -RUN_THRESHOLD) {
+            if (!running && stamina > 1.0f) {
+                WriteRunningSpeeds();
+                running = true;
+            }
+        } else if (running) {
+            EndRun();
+        }
+    }
+
+    if (crawl) {
+        if (stickMoved) PlayUnlessPlaying(Crawling);
+        else StopIfPlaying(Crawling);
+    } else if (running) {
+        PlayUnlessPlaying(Running);
+        StopIfPlaying(Walking);
+    } else if (stickMoved) {
+        StopIfPlaying(Running);
+        PlayUnlessPlaying(Walking);
+    }
+
+    if (!stickMoved && (Playing(Walking) || Playing(Running))) {
+        if (Walking) Walking->Stop();
+        if (Running) Running->Stop();
+    }
+
+    if (running) {
+        stamina -= 3.0f * GetTime().deltaTime;
+        if (HeadBob && !HeadBob->IsPlaying()) HeadBob->Play();
+    }
+
+    if (stamina < BREATHING_STAMINA) PlayUnlessPlaying(Breathing);
+    else if (stamina > BREATHING_STAMINA) StopIfPlaying(Breathing);
+
+    if (stamina < 1.0f && running) EndRun();
+
+    fps->SetLookAxis(TouchField ? TouchField->TouchDist * LookSensitivity : Vec2(0.0f));
+}
+
+void MovementControls::CheckStamina() {
+    if (!running) stamina = std::min(stamina + 5.0f, MAX_STAMINA);
+    Invoke(&MovementControls::CheckStamina, static_cast<float>(GetRandom().Range(6, 10)));
+}
+
+void MovementControls::StopMoving() {
+    Move = false;
+    if (Walking) Walking->Stop();
+    if (Running) Running->Stop();
+    // A run cut short here must not leave the running speeds for the next StartMoving.
+    if (running) EndRun();
+    if (fps) fps->SetEnabled(false);
+}
+
+void MovementControls::StartMoving() {
+    Move = true;
+    if (fps) fps->SetEnabled(true);
+}
+
+void MovementControls::Crouch() {
+    if (CrawlDisabled) return;
+    if (crawl) {
+        if (CrawlButton && !CrouchStand.empty()) CrawlButton->SetImage(CrouchStand[0]);
+        if (CrouchAnim) CrouchAnim->Play("crouch-up");
+        WriteWalkingSpeeds();
+        if (Crawling) Crawling->Stop();
+    } else {
+        if (CrawlButton && CrouchStand.size() > 1) CrawlButton->SetImage(CrouchStand[1]);
+        if (CrouchAnim) CrouchAnim->Play("crouch-down");
+        WriteCrawlingSpeeds();
+    }
+    crawl = !crawl;
+}
+
+void MovementControls::SetSensitivity(Slider* slider) {
+    if (!slider) return;
+    LookSensitivity = slider->Value();
+    GetPrefs().SetFloat(SENSITIVITY, LookSensitivity);
+}
+
+// A run that ends while crawling (crouched mid-run) gives back the crawling speeds, not walking.
+void MovementControls::EndRun() {
+    running = false;
+    if (crawl) WriteCrawlingSpeeds();
+    else WriteWalkingSpeeds();
+}
+
+void MovementControls::WriteRunningSpeeds() {
+    if (fps) fps->SetSpeeds(7.0f, 3.5f, 3.5f);
+}
+void MovementControls::WriteWalkingSpeeds() {
+    if (fps) fps->SetSpeeds(5.0f, 3.0f, 3.0f);
+}
+void MovementControls::WriteCrawlingSpeeds() {
+    if (fps) fps->SetSpeeds(3.0f, 3.0f, 3.0f);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Joystick and look field into the first-person controller; walking, running on stamina, crawling.
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+
+class Animation;
+class AudioSource;
+class Button;
+class FirstPersonController;
+class FixedTouchField;
+class Joystick;
+class Slider;
+
+class MovementControls : public Behaviour {
+public:
+    Joystick* MoveJoystick = nullptr;
+    FixedTouchField* TouchField = nullptr;
+
+    void Bind(Binder& b) override;
+    void Start() override;
+    void Update() override;
+
+    // Freezes the player: no input, no movement sounds, no run, controller off.
+    void StopMoving();
+    void StartMoving();
+    // The crawl button: toggles crawling unless crawl changes are disabled.
+    void Crouch();
+    void SetCrawl(bool c) { CrawlDisabled = c; }
+    bool isCrawling() const { return crawl; }
+    // The sensitivity slider's change event.
+    void SetSensitivity(Slider* slider);
+
+    float Stamina() const { return stamina; }
+    bool IsRunning() const { return running; }
+
+    static constexpr const char* SENSITIVITY = "sensitivity";
+    static constexpr float RUN_THRESHOLD = 0.7f;  // stick deflection beyond which a run starts
+    static constexpr float MAX_STAMINA = 50.0f;
+    static constexpr float BREATHING_STAMINA = 15.0f;
+
+private:
+    void CheckStamina();
+    void WriteRunningSpeeds();
+    void WriteWalkingSpeeds();
+    void WriteCrawlingSpeeds();
+    void EndRun();
+
+    FirstPersonController* fps = nullptr;
+    Button* CrawlButton = nullptr;
+    std::vector<std::string> CrouchStand;  // [0] standing picture, [1] crawling picture
+    AudioSource* Breathing = nullptr;
+    AudioSource* Walking = nullptr;
+    AudioSource* Running = nullptr;
+    AudioSource* Crawling = nullptr;
+    Animation* HeadBob = nullptr;
+    Animation* CrouchAnim = nullptr;
+    float stamina = MAX_STAMINA;
+    bool crawl = false;
+    bool running = false;
+    bool Move = true;
+    bool CrawlDisabled = false;
+    float LookSensitivity = 0.1f;  // look axis units per pixel of drag
+};
