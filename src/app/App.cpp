@@ -5,13 +5,17 @@
 #include <iostream>
 #include <thread>
 
+#include "app/GameSteps.h"
 #include "game/GameRegistry.h"
 #include "platform/Prefs.h"
+#include "runtime/ads/Install.h"
 
 std::unique_ptr<Runtime> CreateRuntime(const RunOptions& options, Prefs& prefs) {
     auto runtime = std::make_unique<Runtime>(options);
     runtime->MutableServices().prefs = &prefs;
+    InstallAds(*runtime);
     RegisterGameBehaviours(runtime->registry);
+    AddGameSteps(runtime->steps);
     return runtime;
 }
 
