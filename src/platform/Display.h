@@ -14,8 +14,10 @@ public:
     virtual Resolution CurrentResolution() const = 0;
     // Renders at this internal size, full screen, scaled to the window.
     virtual void SetResolution(int width, int height, bool fullScreen) = 0;
-    // Quality level by index, 0 (lowest) to QualityLevelCount() - 1.
-    virtual void SetQualityLevel(int index) = 0;
+    // Quality level by index, 0 (lowest) to QualityLevelCount() - 1. Without the costly changes
+    // the anti-aliasing switch waits for the next scene start; the rest applies at once.
+    virtual void SetQualityLevel(int index, bool applyCostlyChanges) = 0;
+    void SetQualityLevel(int index) { SetQualityLevel(index, true); }
     virtual int QualityLevel() const = 0;
     virtual int QualityLevelCount() const { return 4; }
 };

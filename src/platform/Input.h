@@ -2,6 +2,7 @@
 // Touches, mouse and keys of this frame. Screen positions are pixels with the origin at the
 // bottom-left corner of the screen, y up. The window and the scenario runner fill it alike.
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -27,6 +28,14 @@ public:
     // Keys by SDL-style lower-case name: "w", "a", "left", "up", "page up", "left shift", "escape", "f".
     bool GetKey(const std::string& key) const { return keys_.count(key) != 0; }
     bool GetKeyDown(const std::string& key) const { return keysDown_.count(key) != 0; }
+
+    // Analogue axes by name, -1..1, 0 when untouched: "gamepad x", "gamepad y" (left stick, y up).
+    // Gamepad buttons are keys: "gamepad a", "gamepad b", "gamepad start", "gamepad dpup".
+    float GetAxis(const std::string& axis) const {
+        auto it = axes_.find(axis);
+        return it == axes_.end() ? 0.0f : it->second;
+    }
+    void SetAxis(const std::string& axis, float value) { axes_[axis] = value; }
 
     // Filled by the platform layer (window events or script injection) before each frame.
     std::vector<Touch>& MutableTouches() { return touches_; }
@@ -57,4 +66,5 @@ private:
     bool mouseDown_ = false;
     std::unordered_set<std::string> keys_;
     std::unordered_set<std::string> keysDown_;
+    std::unordered_map<std::string, float> axes_;
 };

@@ -15,6 +15,7 @@ public:
     bool enabled = true;
     Vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     bool antiAliasing = true;   // full-screen anti-aliasing pass
+    float aspect = 16.0f / 9.0f; // width / height of the viewport, letterboxed into the screen
     void Bind(Binder& b) override;
 };
 
@@ -40,5 +41,14 @@ public:
     std::string texture;        // generated texture: tiles, plaster, wood, metal, rust; empty = none
     float textureScale = 1.0f;  // repeats per metre
     bool enabled = true;
+    void Bind(Binder& b) override;
+};
+
+// The scene's atmosphere; the first one in the scene counts.
+class RenderSettings : public Component {
+public:
+    Vec3 fogColor{0.02f, 0.02f, 0.03f};
+    float fogDensity = 0.0f;    // per metre: visibility falls as exp(-density * distance)
+    Vec3 ambientLight{0.05f};   // light reaching every surface
     void Bind(Binder& b) override;
 };

@@ -1,0 +1,70 @@
+#include "runtime/render/Gl.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+GLuint Compile(GLenum type, const std::string& source, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> log(static_cast<size_t>(std::max(length, 1)));
+        glGetShaderInfoLog(s, length, nullptr, log.data());
+        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string ShaderHeader() {
+    return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+}
+
+GLuint BuildProgram(const std::string& vertexBody, const std::string& fragmentBody, std::string& error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, ShaderHeader() + vertexBody, error);
+    if (!vs) return 0;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, ShaderHeader() + fragmentBody, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> log(static_cast<size_t>(std::max(length, 1)));
+        glGetProgramInfoLog(p, length, nullptr, log.data());
+        error = std::string("link: ") + log.data();
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+bool ContextIsUsable(std::string& why) {
+    const int version = epoxy_gl_version();
+    const bool desktop = epoxy_is_desktop_gl();
+    if ((desktop && version < 33) || (!desktop && version < 30)) {
+        why = std::string("OpenGL ") + (desktop ? "3.3" : "ES 3.0") + " is needed, the driver offers " +
+              std::to_string(version / 10) + "." + std::to_string(version % 10);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Small OpenGL helpers: shader programs in the common subset of GLSL 330 and GLSL ES 300.
+#include <string>
+
+#include <epoxy/gl.h>
+
+// "#version 330 core" on desktop GL, "#version 300 es" with precision on GLES.
+std::string ShaderHeader();
+// Compiles and links; 0 with the compiler's log in error.
+GLuint BuildProgram(const std::string& vertexBody, const std::string& fragmentBody, std::string& error);
+// Whether the current context can run our renderer (GL 3.3 or GLES 3.0); the reason otherwise.
+bool ContextIsUsable(std::string& why);

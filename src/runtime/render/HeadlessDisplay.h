@@ -1,0 +1,30 @@
+#pragma once
+// The display of headless runs: a fixed 1280x720 screen that keeps the values the game sets.
+#include "platform/Display.h"
+
+class HeadlessDisplay : public Display {
+public:
+    Resolution ScreenSize() const override { return {1280, 720}; }
+    Resolution CurrentResolution() const override { return {1280, 720}; }
+    void SetResolution(int width, int height, bool fullScreen) override {
+        resolution_ = {width, height};
+        fullScreen_ = fullScreen;
+    }
+    using Display::SetQualityLevel;
+    void SetQualityLevel(int index, bool applyCostlyChanges) override {
+        quality_ = index < 0 ? 0 : index >= QualityLevelCount() ? QualityLevelCount() - 1 : index;
+        costlyApplied_ = applyCostlyChanges;
+    }
+    int QualityLevel() const override { return quality_; }
+
+    // What the game last asked for (tests read these).
+    Resolution RequestedResolution() const { return resolution_; }
+    bool FullScreen() const { return fullScreen_; }
+    bool CostlyChangesApplied() const { return costlyApplied_; }
+
+private:
+    Resolution resolution_{1280, 720};
+    bool fullScreen_ = true;
+    int quality_ = 3;
+    bool costlyApplied_ = true;
+};

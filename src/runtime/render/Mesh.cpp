@@ -1,0 +1,124 @@
+#include "runtime/render/Mesh.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kSegments = 24;  // around the Y axis
+constexpr int kRings = 12;     // pole to pole of a sphere
+
+void Vertex(MeshData& m, const Vec3& p, const Vec3& n, const Vec2& uv) {
+    m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+}
+
+// Every triangle is ordered so that cross(b - a, c - a) points along its normal.
+// A quad from its centre, two half-edge vectors and its normal.
+void Quad(MeshData& m, const Vec3& c, const Vec3& u, const Vec3& v, const Vec3& n) {
+    const uint32_t base = static_cast<uint32_t>(m.VertexCount());
+    const float lu = glm::length(u) * 2.0f, lv = glm::length(v) * 2.0f;
+    Vertex(m, c - u - v, n, {0, 0});
+    Vertex(m, c + u - v, n, {lu, 0});
+    Vertex(m, c + u + v, n, {lu, lv});
+    Vertex(m, c - u + v, n, {0, lv});
+    if (glm::dot(glm::cross(u, v), n) > 0.0f) m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    else m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+}
+
+void Box(MeshData& m, const Vec3& s) {
+    const Vec3 h = s * 0.5f;
+    Quad(m, {h.x, 0, 0}, {0, 0, h.z}, {0, h.y, 0}, {1, 0, 0});
+    Quad(m, {-h.x, 0, 0}, {0, 0, -h.z}, {0, h.y, 0}, {-1, 0, 0});
+    Quad(m, {0, h.y, 0}, {h.x, 0, 0}, {0, 0, h.z}, {0, 1, 0});
+    Quad(m, {0, -h.y, 0}, {h.x, 0, 0}, {0, 0, -h.z}, {0, -1, 0});
+    Quad(m, {0, 0, h.z}, {-h.x, 0, 0}, {0, h.y, 0}, {0, 0, 1});
+    Quad(m, {0, 0, -h.z}, {h.x, 0, 0}, {0, h.y, 0}, {0, 0, -1});
+}
+
+// A surface of revolution about Y: profile points (radial, y) from bottom to top with the profile's
+// normals; the radial unit becomes rx along X and rz along Z (an ellipse when they differ).
+void Revolve(MeshData& m, const std::vector<Vec2>& profile, const std::vector<Vec2>& normals, float rx, float rz) {
+    const uint32_t base = static_cast<uint32_t>(m.VertexCount());
+    const float radius = (rx + rz) * 0.5f;
+    float along = 0.0f;
+    for (size_t i = 0; i < profile.size(); ++i) {
+        if (i > 0) along += glm::length((profile[i] - profile[i - 1]) * Vec2(radius, 1.0f));
+        for (int s = 0; s <= kSegments; ++s) {
+            const float a = 2.0f * kPi * s / kSegments;
+            const float c = std::cos(a), sn = std::sin(a);
+            const Vec3 p{profile[i].x * rx * c, profile[i].y, profile[i].x * rz * sn};
+            // Stretching the surface by (rx, 1, rz) bends its normals by the inverse stretch.
+            const Vec3 n = glm::normalize(Vec3{normals[i].x * c / std::max(rx, 1e-4f), normals[i].y,
+                                               normals[i].x * sn / std::max(rz, 1e-4f)});
+            Vertex(m, p, n, {2.0f * kPi * radius * s / kSegments, along});
+        }
+    }
+    const uint32_t row = kSegments + 1;
+    for (uint32_t i = 0; i + 1 < profile.size(); ++i)
+        for (uint32_t s = 0; s < kSegments; ++s) {
+            const uint32_t a = base + i * row + s, b = a + 1, c = a + row, d = c + 1;
+            m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+        }
+}
+
+void Disc(MeshData& m, float y, float rx, float rz, bool up) {
+    const uint32_t centre = static_cast<uint32_t>(m.VertexCount());
+    const Vec3 n{0, up ? 1.0f : -1.0f, 0};
+    Vertex(m, {0, y, 0}, n, {0, 0});
+    for (int s = 0; s <= kSegments; ++s) {
+        const float a = 2.0f * kPi * s / kSegments;
+        Vertex(m, {rx * std::cos(a), y, rz * std::sin(a)}, n, {rx * std::cos(a), rz * std::sin(a)});
+    }
+    for (uint32_t s = 0; s < kSegments; ++s) {
+        const uint32_t a = centre + 1 + s, b = a + 1;
+        if (up) m.indices.insert(m.indices.end(), {centre, b, a});
+        else m.indices.insert(m.indices.end(), {centre, a, b});
+    }
+}
+
+}  // namespace
+
+bool IsProceduralMesh(const std::string& kind) {
+    return kind == "box" || kind == "plane" || kind == "cylinder" || kind == "sphere" || kind == "capsule";
+}
+
+bool BuildMesh(const std::string& kind, const Vec3& size, MeshData& out) {
+    out = MeshData{};
+    const float rx = size.x * 0.5f, rz = size.z * 0.5f, hy = size.y * 0.5f;
+    if (kind == "box") {
+        Box(out, size);
+    } else if (kind == "plane") {
+        Quad(out, {0, 0, 0}, {rx, 0, 0}, {0, 0, rz}, {0, 1, 0});
+    } else if (kind == "cylinder") {
+        Revolve(out, {{1, -hy}, {1, hy}}, {{1, 0}, {1, 0}}, rx, rz);
+        Disc(out, hy, rx, rz, true);
+        Disc(out, -hy, rx, rz, false);
+    } else if (kind == "sphere") {
+        std::vector<Vec2> profile, normals;
+        for (int i = 0; i <= kRings; ++i) {
+            const float a = -kPi * 0.5f + kPi * i / kRings;
+            profile.push_back({std::cos(a), hy * std::sin(a)});
+            normals.push_back({hy * std::cos(a), std::sin(a)});
+        }
+        Revolve(out, profile, normals, rx, rz);
+    } else if (kind == "capsule") {
+        // Two half spheres of the capsule's radius with a straight part between them.
+        const float r = std::max(rx, 1e-4f);
+        const float straight = std::max(hy - r, 0.0f);
+        std::vector<Vec2> profile, normals;
+        for (int i = 0; i <= kRings; ++i) {
+            const float a = -kPi * 0.5f + kPi * i / kRings;
+            const float shift = i < kRings / 2 ? -straight : straight;
+            if (i == kRings / 2) {
+                profile.push_back({1.0f, -straight});
+                normals.push_back({r, 0.0f});
+            }
+            profile.push_back({std::cos(a), r * std::sin(a) + shift});
+            normals.push_back({r * std::cos(a), std::sin(a)});
+        }
+        Revolve(out, profile, normals, rx, rz);
+    } else {
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The window-independent rules of presentation: letterboxing, quality presets, frame timing,
+// and pausing game time while the app is in the background.
+#include <deque>
+
+struct Time;
+
+// A viewport in pixels, origin bottom-left.
+struct ViewportRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+// The largest rectangle of this aspect (width / height) centred in the screen; bars fill the rest.
+ViewportRect Letterbox(int screenWidth, int screenHeight, float aspect);
+
+struct QualityPreset {
+    float renderScale;   // internal resolution relative to the viewport
+    int lights;          // the nearest lights that light each frame
+    bool antiAliasing;   // the full-screen pass
+};
+constexpr int kQualityLevels = 4;
+constexpr int kMaxLights = 8;
+// Level clamped into 0..kQualityLevels - 1.
+const QualityPreset& QualityPresetFor(int level);
+
+// Frame times of the last few seconds: the latest and the 99th percentile.
+class FrameStats {
+public:
+    explicit FrameStats(float windowSeconds = 5.0f) : windowSeconds_(windowSeconds) {}
+    void Add(float frameSeconds);
+    float Last() const { return samples_.empty() ? 0.0f : samples_.back(); }
+    float P99() const;
+    int Count() const { return static_cast<int>(samples_.size()); }
+
+private:
+    float windowSeconds_;
+    float total_ = 0.0f;
+    std::deque<float> samples_;
+};
+
+// Stops game time while the app is in the background and gives it back on return. Only what it
+// changed is restored: if the game set the time scale meanwhile, the game's value stays.
+class FocusPause {
+public:
+    void Lost(Time& time);
+    void Gained(Time& time);
+    bool Paused() const { return paused_; }
+
+private:
+    bool paused_ = false;
+    float saved_ = 1.0f;
+};

@@ -1,0 +1,487 @@
+#include "runtime/render/Renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <stb_image_write.h>
+
+#include "platform/Particles.h"
+#include "platform/Render.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "runtime/render/Gl.h"
+#include "runtime/render/Mesh.h"
+#include "runtime/render/Shaders.h"
+#include "runtime/render/Textures.h"
+#include "runtime/ui/Canvas.h"
+
+namespace {
+
+constexpr int kTextureSize = 256;
+
+uint64_t NowMicros() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// 0 steady .. 1 dark: a mix of two slow waves with rare sharp drop-outs, the same every run.
+float FlickerDip(double t, float seed) {
+    const float slow = 0.5f + 0.5f * std::sin(float(t) * 7.3f + seed) * std::sin(float(t) * 2.9f + seed * 1.7f);
+    const float drop = std::sin(float(t) * 17.0f + seed * 3.1f) > 0.93f ? 1.0f : 0.0f;
+    return std::clamp(slow * 0.6f + drop * 0.7f, 0.0f, 1.0f);
+}
+
+std::string SizeKey(const std::string& kind, const Vec3& s) {
+    char key[96];
+    std::snprintf(key, sizeof key, "%s:%.3f:%.3f:%.3f", kind.c_str(), s.x, s.y, s.z);
+    return key;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& file, const Image8& image, std::string& error) {
+    if (image.width <= 0 || image.height <= 0) {
+        error = "no frame to write";
+        return false;
+    }
+    if (!stbi_write_png(file.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+        error = "could not write " + file;
+        return false;
+    }
+    return true;
+}
+
+Renderer::Renderer(std::function<Resolution()> drawableSize, std::function<void()> present)
+    : drawableSize_(std::move(drawableSize)), present_(std::move(present)), aaShader_(kAntiAliasingFragment) {}
+
+Renderer::~Renderer() {
+    if (!ready_) return;
+    for (auto& [key, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+    }
+    for (auto& [name, t] : textures_) glDeleteTextures(1, &t);
+    for (GLuint p : {litProgram_, blitProgram_, aaProgram_, particleProgram_})
+        if (p) glDeleteProgram(p);
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &particleVao_);
+    glDeleteBuffers(1, &particleVbo_);
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (colorTex_) glDeleteTextures(1, &colorTex_);
+    if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
+}
+
+void Renderer::Warn(const std::string& key, const std::string& message) {
+    if (warned_.insert(key).second) std::cerr << message << "\n";
+}
+
+bool Renderer::Init() {
+    initTried_ = true;
+    std::string why;
+    if (!ContextIsUsable(why)) {
+        std::cerr << "Renderer: " << why << "; nothing is drawn\n";
+        return false;
+    }
+    litProgram_ = BuildProgram(kLitVertex, kLitFragment, why);
+    if (litProgram_) blitProgram_ = BuildProgram(kFullscreenVertex, kBlitFragment, why);
+    if (blitProgram_) particleProgram_ = BuildProgram(kParticleVertex, kParticleFragment, why);
+    if (!particleProgram_) {
+        std::cerr << "Renderer: " << why << "; nothing is drawn\n";
+        return false;
+    }
+    for (const char* name : {"uModel", "uViewProj", "uNormalMatrix", "uColor", "uEmissive", "uTex", "uTexScale",
+                             "uAmbient", "uFogColor", "uFogDensity", "uCameraPos", "uLightCount", "uLightPos",
+                             "uLightColor", "uLightDir"})
+        litUniforms_[name] = glGetUniformLocation(litProgram_, name);
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const GLsizei stride = 6 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+    uiReady_ = ui_.Init(why);
+    if (!uiReady_) std::cerr << "Renderer: the UI is not drawn: " << why << "\n";
+    return true;
+}
+
+void Renderer::SetQualityLevel(int level, bool applyCostlyChanges) {
+    quality_ = std::clamp(level, 0, kQualityLevels - 1);
+    const bool aa = QualityPresetFor(quality_).antiAliasing;
+    if (applyCostlyChanges) {
+        aaWanted_ = aa;
+        aaPending_ = false;
+    } else if (aa != aaWanted_) {
+        aaPending_ = true;
+        aaPendingValue_ = aa;
+    }
+}
+
+void Renderer::SetInternalResolution(int width, int height) {
+    internalWidth_ = std::max(width, 0);
+    internalHeight_ = std::max(height, 0);
+}
+
+void Renderer::SetAntiAliasingShader(std::string fragmentBody) {
+    aaShader_ = std::move(fragmentBody);
+    aaBroken_ = false;
+    aaBuildDue_ = true;
+}
+
+bool Renderer::AntiAliasingActive() const { return aaWanted_ && aaProgram_ != 0 && !aaBroken_; }
+
+void Renderer::SceneLoaded(Scene&) {
+    if (aaPending_) {
+        aaWanted_ = aaPendingValue_;
+        aaPending_ = false;
+    }
+    aaBuildDue_ = true;  // the new scene's camera builds its pass when it starts
+}
+
+void Renderer::BuildAntiAliasing() {
+    aaBuildDue_ = false;
+    if (aaProgram_ || aaBroken_) return;
+    std::string why;
+    aaProgram_ = BuildProgram(kFullscreenVertex, aaShader_, why);
+    if (!aaProgram_) {
+        aaBroken_ = true;
+        std::string first = why.substr(0, why.find('\n'));
+        std::cerr << "Anti-aliasing pass switched off: " << first << "\n";
+    }
+}
+
+bool Renderer::EnsureTarget(int width, int height) {
+    if (fbo_ && width == targetWidth_ && height == targetHeight_) return true;
+    if (!fbo_) {
+        glGenFramebuffers(1, &fbo_);
+        glGenTextures(1, &colorTex_);
+        glGenRenderbuffers(1, &depthRb_);
+    }
+    targetWidth_ = width;
+    targetHeight_ = height;
+    glBindTexture(GL_TEXTURE_2D, colorTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) Warn("fbo", "Renderer: the offscreen target is not supported; drawing straight to the window");
+    return complete;
+}
+
+const Renderer::GpuMesh* Renderer::MeshFor(const std::string& kind, const Vec3& size) {
+    const std::string key = SizeKey(kind, size);
+    auto it = meshes_.find(key);
+    if (it != meshes_.end()) return &it->second;
+    MeshData data;
+    if (!BuildMesh(kind, size, data)) return nullptr;
+    GpuMesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ebo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = MeshData::kFloatsPerVertex * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    m.count = static_cast<GLsizei>(data.indices.size());
+    return &(meshes_[key] = m);
+}
+
+GLuint Renderer::TextureFor(const std::string& name) {
+    auto it = textures_.find(name);
+    if (it != textures_.end()) return it->second;
+    std::vector<uint8_t> rgba;
+    int size = kTextureSize;
+    if (name.empty() || !GenerateTexture(name, size, rgba)) {
+        size = 1;
+        rgba.assign(4, 255);  // plain: the material's colour alone
+    }
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    return textures_[name] = t;
+}
+
+const Model* Renderer::ModelFor(const std::string& name, const std::string& who) {
+    auto it = models_.find(name);
+    if (it == models_.end()) {
+        auto model = std::make_unique<Model>();
+        std::string error;
+        if (!LoadModel(name, *model, error)) {
+            std::cerr << "MeshRenderer on " << who << ": " << error << "; not drawn\n";
+            model.reset();
+        }
+        it = models_.emplace(name, std::move(model)).first;
+    }
+    return it->second.get();
+}
+
+void Renderer::Collect(const Scene& scene, std::vector<Drawable>& out) {
+    for (MeshRenderer* r : scene.FindAll<MeshRenderer>()) {
+        if (!r->enabled || !r->Object().ActiveInHierarchy()) continue;
+        const glm::mat4 world = r->GetTransform().WorldMatrix();
+        if (IsProceduralMesh(r->mesh)) {
+            const auto& names = TextureNames();
+            if (!r->texture.empty() && std::find(names.begin(), names.end(), r->texture) == names.end())
+                Warn("tex:" + r->Object().Path(), "MeshRenderer on " + r->Object().Path() + ": no texture named '" +
+                                                       r->texture + "' (tiles, plaster, wood, metal, rust); drawn plain");
+            out.push_back({MeshFor(r->mesh, r->meshSize), world, r->color, r->emissive, TextureFor(r->texture),
+                           r->textureScale});
+            continue;
+        }
+        const Model* model = ModelFor(r->mesh, r->Object().Path());
+        if (!model) continue;
+        for (const ModelPart& p : model->parts) {
+            glm::mat4 local = glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(QuatFromEuler(p.rotation));
+            out.push_back({MeshFor(p.mesh, p.size), world * local, p.color * r->color, p.emissive + r->emissive,
+                           TextureFor(p.texture), p.textureScale * r->textureScale});
+        }
+    }
+}
+
+void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& time, int width, int height) {
+    const Transform& eye = camera.GetTransform();
+    const Vec3 eyePos = eye.Position();
+    const Quat eyeRot = eye.Rotation();
+    const glm::mat4 view = glm::mat4_cast(glm::conjugate(eyeRot)) * glm::translate(glm::mat4(1.0f), -eyePos);
+    const float aspect = float(width) / float(std::max(height, 1));
+    const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, camera.nearPlane, camera.farPlane);
+    const glm::mat4 viewProj = proj * view;
+
+    // The nearest lights that reach the camera's surroundings, as many as the quality allows.
+    struct Lit {
+        float key;
+        Vec4 pos, color, dir;
+    };
+    std::vector<Lit> lights;
+    for (Light* l : scene.FindAll<Light>()) {
+        if (!l->enabled || !l->Object().ActiveInHierarchy() || l->range <= 0.0f) continue;
+        const Transform& t = l->GetTransform();
+        const Vec3 p = t.Position();
+        float intensity = l->intensity;
+        if (l->flicker > 0.0f) intensity *= 1.0f - std::clamp(l->flicker, 0.0f, 1.0f) * FlickerDip(time.time, p.x * 3.1f + p.z * 1.7f + p.y);
+        const bool spot = l->kind == Light::Kind::Spot;
+        lights.push_back({glm::distance(p, eyePos) - l->range, Vec4(p, l->range), Vec4(l->color * intensity, spot ? 1.0f : 0.0f),
+                          Vec4(t.Forward(), std::cos(glm::radians(l->spotAngle * 0.5f)))});
+    }
+    const int count = std::min<int>(static_cast<int>(lights.size()), QualityPresetFor(quality_).lights);
+    std::partial_sort(lights.begin(), lights.begin() + count, lights.end(),
+                      [](const Lit& a, const Lit& b) { return a.key < b.key; });
+    Vec4 pos[kMaxLights] = {}, color[kMaxLights] = {}, dir[kMaxLights] = {};
+    for (int i = 0; i < count; ++i) pos[i] = lights[i].pos, color[i] = lights[i].color, dir[i] = lights[i].dir;
+
+    const RenderSettings defaults;
+    const RenderSettings* settings = scene.FindFirst<RenderSettings>();
+    if (!settings) settings = &defaults;
+
+    std::vector<Drawable> drawables;
+    Collect(scene, drawables);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // meshes wind so that cross(b - a, c - a) is the outward normal; clockwise on screen in a left-handed view
+    glDisable(GL_BLEND);
+    glUseProgram(litProgram_);
+    auto U = [&](const char* n) { return litUniforms_[n]; };
+    glUniformMatrix4fv(U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(U("uCameraPos"), 1, glm::value_ptr(eyePos));
+    glUniform3fv(U("uAmbient"), 1, glm::value_ptr(settings->ambientLight));
+    glUniform3fv(U("uFogColor"), 1, glm::value_ptr(settings->fogColor));
+    glUniform1f(U("uFogDensity"), std::max(settings->fogDensity, 0.0f));
+    glUniform1i(U("uLightCount"), count);
+    glUniform4fv(U("uLightPos"), kMaxLights, glm::value_ptr(pos[0]));
+    glUniform4fv(U("uLightColor"), kMaxLights, glm::value_ptr(color[0]));
+    glUniform4fv(U("uLightDir"), kMaxLights, glm::value_ptr(dir[0]));
+    glUniform1i(U("uTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    // Opaque first, then the see-through ones far to near.
+    std::stable_partition(drawables.begin(), drawables.end(), [](const Drawable& d) { return d.color.a >= 1.0f; });
+    auto firstClear = std::find_if(drawables.begin(), drawables.end(), [](const Drawable& d) { return d.color.a < 1.0f; });
+    std::sort(firstClear, drawables.end(), [&](const Drawable& a, const Drawable& b) {
+        return glm::distance(Vec3(a.model[3]), eyePos) > glm::distance(Vec3(b.model[3]), eyePos);
+    });
+    for (auto it = drawables.begin(); it != drawables.end(); ++it) {
+        const Drawable& d = *it;
+        if (!d.mesh) continue;
+        if (it == firstClear) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        glUniformMatrix4fv(U("uModel"), 1, GL_FALSE, glm::value_ptr(d.model));
+        glUniformMatrix3fv(U("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(U("uColor"), 1, glm::value_ptr(d.color));
+        glUniform3fv(U("uEmissive"), 1, glm::value_ptr(d.emissive));
+        glUniform1f(U("uTexScale"), d.textureScale);
+        glBindTexture(GL_TEXTURE_2D, d.texture);
+        glBindVertexArray(d.mesh->vao);
+        glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    DrawParticles(scene, viewProj, eyeRot * Vec3(1, 0, 0), eyeRot * Vec3(0, 1, 0));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+}
+
+void Renderer::DrawParticles(const Scene& scene, const glm::mat4& viewProj, const Vec3& right, const Vec3& up) {
+    std::vector<float> v;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    for (ParticleSystem* ps : scene.FindAll<ParticleSystem>()) {
+        if (!ps->Object().ActiveInHierarchy() || ps->LiveParticles().empty()) continue;
+        v.clear();
+        for (const Particle& p : ps->LiveParticles()) {
+            const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+            const Vec3 c[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
+            const Vec2 k[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            for (int i : {0, 1, 2, 0, 2, 3}) v.insert(v.end(), {c[i].x, c[i].y, c[i].z, k[i].x, k[i].y, p.alpha});
+        }
+        glUseProgram(particleProgram_);
+        glUniformMatrix4fv(glGetUniformLocation(particleProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform4fv(glGetUniformLocation(particleProgram_, "uColor"), 1, glm::value_ptr(ps->color));
+        glBindVertexArray(particleVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 6));
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::DrawOverlay(int screenWidth, int screenHeight) {
+    char line[96];
+    std::snprintf(line, sizeof line, "frame %.1f ms   p99 %.1f ms", stats_.Last() * 1000.0f, stats_.P99() * 1000.0f);
+    const float size = std::max(14.0f, screenHeight / 40.0f);
+    ui_.Begin(screenWidth, screenHeight);
+    ui_.Rect({0, screenHeight - size * 1.6f, size * 16.0f, size * 1.6f}, {0, 0, 0, 0.6f});
+    ui_.Label(line, {size * 0.4f, screenHeight - size * 1.6f, size * 16.0f, size * 1.6f}, size, {0.8f, 1.0f, 0.8f, 1.0f}, 0);
+    ui_.End();
+}
+
+void Renderer::Capture(int width, int height) {
+    captureWanted_ = false;
+    captureError_.clear();
+    capture_.width = width;
+    capture_.height = height;
+    capture_.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    std::vector<uint8_t> rows(capture_.rgba.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL rows run bottom-up; images top-down.
+    const size_t stride = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&rows[static_cast<size_t>(height - 1 - y) * stride], stride, &capture_.rgba[static_cast<size_t>(y) * stride]);
+    for (size_t i = 3; i < capture_.rgba.size(); i += 4) capture_.rgba[i] = 255;
+    if (!captureFile_.empty()) WritePng(captureFile_, capture_, captureError_);
+}
+
+void Renderer::EndFrame(Scene& scene, const Time& time) {
+    const uint64_t now = NowMicros();
+    if (lastFrameTicks_) stats_.Add(float(now - lastFrameTicks_) * 1e-6f);
+    lastFrameTicks_ = now;
+
+    if (!initTried_) ready_ = Init();
+    const Resolution screen = drawableSize_();
+    if (!ready_ || screen.width <= 0 || screen.height <= 0) {
+        if (captureWanted_) captureWanted_ = false, captureError_ = "nothing was drawn (no usable GL context)";
+        if (present_) present_();
+        return;
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screen.width, screen.height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const Camera* camera = scene.MainCamera();
+    if (camera) {
+        if (aaBuildDue_ && aaWanted_) BuildAntiAliasing();
+        const ViewportRect vp = Letterbox(screen.width, screen.height, camera->aspect);
+        const float scale = QualityPresetFor(quality_).renderScale;
+        const int baseW = internalWidth_ > 0 ? internalWidth_ : vp.width;
+        const int baseH = internalHeight_ > 0 ? internalHeight_ : vp.height;
+        const int w = std::max(1, int(std::lround(baseW * scale))), h = std::max(1, int(std::lround(baseH * scale)));
+        const Vec4 clear = camera->clearColor;
+        if (EnsureTarget(w, h)) {
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+            glViewport(0, 0, w, h);
+            glClearColor(clear.r, clear.g, clear.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            DrawScene(scene, *camera, time, w, h);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(vp.x, vp.y, vp.width, vp.height);
+            const GLuint pass = camera->antiAliasing && AntiAliasingActive() ? aaProgram_ : blitProgram_;
+            glUseProgram(pass);
+            glUniform1i(glGetUniformLocation(pass, "uScene"), 0);
+            glUniform2f(glGetUniformLocation(pass, "uInvSize"), 1.0f / w, 1.0f / h);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, colorTex_);
+            glBindVertexArray(emptyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glBindVertexArray(0);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(vp.x, vp.y, vp.width, vp.height);
+            glViewport(vp.x, vp.y, vp.width, vp.height);
+            glClearColor(clear.r, clear.g, clear.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            DrawScene(scene, *camera, time, vp.width, vp.height);
+            glDisable(GL_SCISSOR_TEST);
+        }
+    }
+
+    if (uiReady_) {
+        ui_.Begin(screen.width, screen.height);
+        ui_.DrawWidgets(scene, CanvasMapping::For(screen));
+        ui_.End();
+        if (overlay) DrawOverlay(screen.width, screen.height);
+    }
+    if (captureWanted_) Capture(screen.width, screen.height);
+    if (present_) present_();
+}

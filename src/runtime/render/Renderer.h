@@ -1,0 +1,117 @@
+#pragma once
+// The GL renderer: draws the main camera's view of the scene into an offscreen target at the
+// internal resolution, runs the anti-aliasing pass into the letterboxed viewport, then the UI
+// canvas and the frame timing overlay, and presents.
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "platform/Display.h"
+#include "runtime/core/Engine.h"
+#include "runtime/render/Model.h"
+#include "runtime/render/Presentation.h"
+#include "runtime/render/UiPainter.h"
+
+class Camera;
+class MeshRenderer;
+
+// An RGBA image, rows from the top.
+struct Image8 {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+bool WritePng(const std::string& file, const Image8& image, std::string& error);
+
+class Renderer : public Subsystem {
+public:
+    // drawableSize: the window's drawable pixels; present: swaps the window's buffers.
+    Renderer(std::function<Resolution()> drawableSize, std::function<void()> present);
+    ~Renderer() override;
+
+    void SceneLoaded(Scene& scene) override;
+    void EndFrame(Scene& scene, const Time& time) override;
+
+    // Quality level 0..3; without the costly changes the pass switch waits for the next scene.
+    void SetQualityLevel(int level, bool applyCostlyChanges);
+    int QualityLevel() const { return quality_; }
+    // Internal rendering size (0 x 0 follows the viewport), scaled to the window.
+    void SetInternalResolution(int width, int height);
+
+    // Reads the next presented frame into image (and writes it as PNG when file is not empty).
+    void RequestCapture(std::string file) { captureFile_ = std::move(file), captureWanted_ = true; }
+    bool CaptureDone() const { return !captureWanted_; }
+    const std::string& CaptureError() const { return captureError_; }
+    const Image8& LastCapture() const { return capture_; }
+
+    // Whether the anti-aliasing pass runs (on at this quality, and built).
+    bool AntiAliasingActive() const;
+    // Replaces the pass's fragment shader body (tests use one that does not compile); rebuilt at the next camera start.
+    void SetAntiAliasingShader(std::string fragmentBody);
+
+    bool overlay = false;  // frame timing overlay
+    FrameStats& Stats() { return stats_; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei count = 0;
+    };
+    struct Drawable {
+        const GpuMesh* mesh;
+        glm::mat4 model;
+        Vec4 color;
+        Vec3 emissive;
+        GLuint texture;
+        float textureScale;
+    };
+    bool Init();
+    void BuildAntiAliasing();
+    bool EnsureTarget(int width, int height);
+    const GpuMesh* MeshFor(const std::string& kind, const Vec3& size);
+    GLuint TextureFor(const std::string& name);
+    const Model* ModelFor(const std::string& name, const std::string& who);
+    void Collect(const Scene& scene, std::vector<Drawable>& out);
+    void DrawScene(const Scene& scene, const Camera& camera, const Time& time, int width, int height);
+    void DrawParticles(const Scene& scene, const glm::mat4& viewProj, const Vec3& right, const Vec3& up);
+    void DrawOverlay(int screenWidth, int screenHeight);
+    void Capture(int width, int height);
+    void Warn(const std::string& key, const std::string& message);
+
+    std::function<Resolution()> drawableSize_;
+    std::function<void()> present_;
+    bool initTried_ = false, ready_ = false;
+
+    GLuint litProgram_ = 0, blitProgram_ = 0, aaProgram_ = 0, particleProgram_ = 0;
+    GLuint emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0;
+    GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    std::map<std::string, GLint> litUniforms_;
+
+    int quality_ = kQualityLevels - 1;
+    bool aaWanted_ = true;          // the quality's pass switch, as last applied in full
+    bool aaPending_ = false;        // a switch waiting for the next scene
+    bool aaPendingValue_ = true;
+    bool aaBuildDue_ = true;        // build at the next camera start
+    bool aaBroken_ = false;         // failed to build: off until the shader changes
+    std::string aaShader_;
+    int internalWidth_ = 0, internalHeight_ = 0;
+
+    std::map<std::string, GpuMesh> meshes_;
+    std::map<std::string, GLuint> textures_;
+    std::map<std::string, std::unique_ptr<Model>> models_;  // nullptr: failed to load
+    std::set<std::string> warned_;
+    UiPainter ui_;
+    bool uiReady_ = false;
+
+    FrameStats stats_;
+    uint64_t lastFrameTicks_ = 0;
+
+    bool captureWanted_ = false;
+    std::string captureFile_, captureError_;
+    Image8 capture_;
+};

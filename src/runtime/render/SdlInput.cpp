@@ -1,0 +1,152 @@
+#include "runtime/render/SdlInput.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace {
+
+constexpr float kStickDeadZone = 0.2f;
+
+std::string Lower(const char* s) {
+    std::string out(s ? s : "");
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return out;
+}
+
+float Stick(Sint16 raw) {
+    const float v = std::clamp(raw / 32767.0f, -1.0f, 1.0f);
+    if (std::abs(v) < kStickDeadZone) return 0.0f;
+    return (v - std::copysign(kStickDeadZone, v)) / (1.0f - kStickDeadZone);
+}
+
+}  // namespace
+
+SdlInput::~SdlInput() {
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+}
+
+Touch* SdlInput::Find(Input& input, int fingerId) {
+    for (Touch& t : input.MutableTouches())
+        if (t.fingerId == fingerId) return &t;
+    return nullptr;
+}
+
+int SdlInput::FreeFingerId(const Input& input) const {
+    for (int id = 0;; ++id) {
+        const auto& ts = input.Touches();
+        if (std::none_of(ts.begin(), ts.end(), [id](const Touch& t) { return t.fingerId == id && t.phase != TouchPhase::Ended; }) &&
+            std::none_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; }) &&
+            !(mouseTouch_ && id == 0))
+            return id;
+    }
+}
+
+void SdlInput::MouseTouch(Input& input, Vec2 position, bool down, bool moved) {
+    if (down && !mouseTouch_ && fingers_.empty()) {
+        mouseTouch_ = true;
+        if (Touch* old = Find(input, 0)) *old = Touch{0, position, Vec2(0.0f), TouchPhase::Began};
+        else input.MutableTouches().push_back({0, position, Vec2(0.0f), TouchPhase::Began});
+    } else if (mouseTouch_ && (moved || !down)) {
+        Touch* t = Find(input, 0);
+        if (!t) return;
+        t->deltaPosition += position - t->position;
+        t->position = position;
+        if (!down) {
+            t->phase = TouchPhase::Ended;
+            mouseTouch_ = false;
+        } else if (t->phase != TouchPhase::Began) {
+            t->phase = TouchPhase::Moved;
+        }
+    }
+}
+
+void SdlInput::Key(Input& input, const std::string& name, bool down) {
+    if (down) held_.insert(name);
+    else held_.erase(name);
+    input.SetKey(name, down);
+}
+
+void SdlInput::Handle(const SDL_Event& e, Input& input, Resolution screen, Resolution window) {
+    const float sx = window.width > 0 ? float(screen.width) / window.width : 1.0f;
+    const float sy = window.height > 0 ? float(screen.height) / window.height : 1.0f;
+    auto mousePixels = [&](int x, int y) { return Vec2(x * sx, screen.height - y * sy); };
+    switch (e.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Vec2 p{e.tfinger.x * screen.width, (1.0f - e.tfinger.y) * screen.height};
+            auto known = fingers_.find(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) {
+                if (known != fingers_.end()) break;
+                const int id = FreeFingerId(input);
+                fingers_[e.tfinger.fingerId] = id;
+                if (Touch* old = Find(input, id)) *old = Touch{id, p, Vec2(0.0f), TouchPhase::Began};
+                else input.MutableTouches().push_back({id, p, Vec2(0.0f), TouchPhase::Began});
+                break;
+            }
+            if (known == fingers_.end()) break;
+            Touch* t = Find(input, known->second);
+            if (!t) break;
+            t->deltaPosition += p - t->position;
+            t->position = p;
+            if (e.type == SDL_FINGERUP) {
+                t->phase = TouchPhase::Ended;
+                fingers_.erase(known);
+            } else if (t->phase != TouchPhase::Began) {
+                t->phase = TouchPhase::Moved;
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            input.SetMouse(mousePixels(e.motion.x, e.motion.y), input.MouseButton());
+            MouseTouch(input, input.MousePosition(), input.MouseButton(), true);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            input.SetMouse(mousePixels(e.button.x, e.button.y), e.type == SDL_MOUSEBUTTONDOWN);
+            MouseTouch(input, input.MousePosition(), input.MouseButton(), false);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat) break;
+            Key(input, Lower(SDL_GetKeyName(e.key.keysym.sym)), e.type == SDL_KEYDOWN);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+                SDL_GameControllerClose(it->second);
+                pads_.erase(it);
+                input.SetAxis("gamepad x", 0.0f);
+                input.SetAxis("gamepad y", 0.0f);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input.SetAxis("gamepad x", Stick(e.caxis.value));
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) input.SetAxis("gamepad y", -Stick(e.caxis.value));  // up is +
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            Key(input, "gamepad " + Lower(SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button))),
+                e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlInput::ReleaseAll(Input& input) {
+    for (Touch& t : input.MutableTouches()) t.phase = TouchPhase::Ended;
+    fingers_.clear();
+    mouseTouch_ = false;
+    input.SetMouse(input.MousePosition(), false);
+    for (const std::string& k : held_) input.SetKey(k, false);
+    held_.clear();
+    input.SetAxis("gamepad x", 0.0f);
+    input.SetAxis("gamepad y", 0.0f);
+}

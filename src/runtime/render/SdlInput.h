@@ -1,0 +1,32 @@
+#pragma once
+// Turns SDL events into the Input service: touches (ids, pixels from the bottom-left, phases),
+// the mouse (also as finger 0 while no real finger is down), keys by lower-case SDL name, and
+// the game controller's left stick and buttons.
+#include <map>
+#include <set>
+#include <string>
+
+#include <SDL2/SDL.h>
+
+#include "platform/Display.h"
+#include "platform/Input.h"
+
+class SdlInput {
+public:
+    ~SdlInput();
+    // screen: the drawable size; window: the window size in screen coordinates (they differ on HiDPI).
+    void Handle(const SDL_Event& e, Input& input, Resolution screen, Resolution window);
+    // Drops every held key, finger and button (the app went to the background).
+    void ReleaseAll(Input& input);
+
+private:
+    Touch* Find(Input& input, int fingerId);
+    int FreeFingerId(const Input& input) const;
+    void Key(Input& input, const std::string& name, bool down);
+    void MouseTouch(Input& input, Vec2 position, bool down, bool moved);
+
+    std::map<SDL_FingerID, int> fingers_;  // SDL finger -> our small id
+    bool mouseTouch_ = false;               // finger 0 is the mouse
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    std::set<std::string> held_;            // keys and pad buttons we reported down
+};

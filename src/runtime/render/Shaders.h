@@ -1,0 +1,147 @@
+#pragma once
+// Shader bodies (the version line is added by ShaderHeader()).
+
+inline const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUV = aUV;
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Per-pixel point and spot lights, ambient, emissive and exponential fog; colours are given
+// in display (gamma) space and lit in linear space.
+inline const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+uniform vec4 uColor;
+uniform vec3 uEmissive;
+uniform sampler2D uTex;
+uniform float uTexScale;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec3 uCameraPos;
+uniform int uLightCount;
+uniform vec4 uLightPos[8];    // xyz, range
+uniform vec4 uLightColor[8];  // rgb * intensity, 1 for a spot
+uniform vec4 uLightDir[8];    // spot direction, cosine of the half angle
+out vec4 fragColor;
+
+vec3 toLinear(vec3 c) { return c * c; }
+
+void main() {
+    vec3 base = toLinear(uColor.rgb * texture(uTex, vUV * uTexScale).rgb);
+    vec3 n = normalize(vNormal);
+    vec3 toEye = normalize(uCameraPos - vWorld);
+    vec3 light = toLinear(uAmbient);
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uLightCount) break;
+        vec3 d = uLightPos[i].xyz - vWorld;
+        float dist = length(d);
+        float range = uLightPos[i].w;
+        if (dist >= range) continue;
+        vec3 l = d / max(dist, 1e-4);
+        float fall = clamp(1.0 - (dist * dist) / (range * range), 0.0, 1.0);
+        float atten = fall * fall / (1.0 + dist * dist * 0.25);
+        if (uLightColor[i].w > 0.5) {
+            float c = dot(-l, uLightDir[i].xyz);
+            float outer = uLightDir[i].w;
+            atten *= smoothstep(outer, mix(outer, 1.0, 0.3), c);
+        }
+        float diffuse = max(dot(n, l), 0.0);
+        float spec = pow(max(dot(n, normalize(l + toEye)), 0.0), 32.0) * 0.15;
+        light += toLinear(uLightColor[i].rgb) * (diffuse + spec * step(0.0, diffuse)) * atten;
+    }
+    vec3 color = base * light + toLinear(uEmissive);
+    float fog = exp(-uFogDensity * length(uCameraPos - vWorld));
+    color = mix(toLinear(uFogColor), color, fog);
+    fragColor = vec4(sqrt(max(color, vec3(0.0))), uColor.a);
+}
+)";
+
+// A full-screen triangle with no vertex data.
+inline const char* kFullscreenVertex = R"(
+out vec2 vUV;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUV = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline const char* kBlitFragment = R"(
+in vec2 vUV;
+uniform sampler2D uScene;
+uniform vec2 uInvSize;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uScene, vUV).rgb, 1.0); }
+)";
+
+// FXAA-style edge smoothing: finds the local edge direction from luma and blends along it.
+inline const char* kAntiAliasingFragment = R"(
+in vec2 vUV;
+uniform sampler2D uScene;
+uniform vec2 uInvSize;
+out vec4 fragColor;
+const float REDUCE_MIN = 1.0 / 128.0;
+const float REDUCE_MUL = 1.0 / 8.0;
+const float SPAN_MAX = 8.0;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 rgbM = texture(uScene, vUV).rgb;
+    float lNW = luma(texture(uScene, vUV + vec2(-1.0, -1.0) * uInvSize).rgb);
+    float lNE = luma(texture(uScene, vUV + vec2(1.0, -1.0) * uInvSize).rgb);
+    float lSW = luma(texture(uScene, vUV + vec2(-1.0, 1.0) * uInvSize).rgb);
+    float lSE = luma(texture(uScene, vUV + vec2(1.0, 1.0) * uInvSize).rgb);
+    float lM = luma(rgbM);
+    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+    float reduce = max((lNW + lNE + lSW + lSE) * 0.25 * REDUCE_MUL, REDUCE_MIN);
+    float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * rcpMin, vec2(-SPAN_MAX), vec2(SPAN_MAX)) * uInvSize;
+    vec3 a = 0.5 * (texture(uScene, vUV + dir * (1.0 / 3.0 - 0.5)).rgb +
+                    texture(uScene, vUV + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUV - dir * 0.5).rgb + texture(uScene, vUV + dir * 0.5).rgb);
+    float lB = luma(b);
+    fragColor = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
+}
+)";
+
+// Soft round camera-facing particles.
+inline const char* kParticleVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in float aAlpha;
+uniform mat4 uViewProj;
+out vec2 vCorner;
+out float vAlpha;
+void main() {
+    vCorner = aCorner;
+    vAlpha = aAlpha;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+inline const char* kParticleFragment = R"(
+in vec2 vCorner;
+in float vAlpha;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    fragColor = vec4(uColor.rgb, uColor.a * vAlpha * smoothstep(1.0, 0.2, r));
+}
+)";

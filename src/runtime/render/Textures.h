@@ -1,0 +1,15 @@
+#pragma once
+// Generated surface textures and UI pictures: made by code at start, no files.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A tileable size x size RGBA texture by name: tiles, plaster, wood, metal, rust. Mostly grey, so
+// the material's colour tints it. False for an unknown name.
+bool GenerateTexture(const std::string& name, int size, std::vector<uint8_t>& rgba);
+const std::vector<std::string>& TextureNames();
+
+// A size x size coverage mask (0..255) of a simple icon by name: circle, ring, square, key, gun,
+// fuse, drop, hand, eye, pause, map, shell, crowbar, arrow. False for an unknown name.
+bool GeneratePicture(const std::string& name, int size, std::vector<uint8_t>& alpha);
+const std::vector<std::string>& PictureNames();

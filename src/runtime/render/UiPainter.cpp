@@ -1,0 +1,282 @@
+#include "runtime/render/UiPainter.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include <stb_truetype.h>
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
+#include "runtime/render/Gl.h"
+#include "runtime/render/Textures.h"
+#include "runtime/ui/Canvas.h"
+
+namespace {
+
+const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int kFirstChar = 32, kCharCount = 224;  // Latin-1
+constexpr int kPictureSize = 128;
+
+const char* kVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* kFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUV).r);
+}
+)";
+
+GLuint MaskTexture(int w, int h, const uint8_t* data, bool mipmaps) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, data);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    return t;
+}
+
+// UTF-8 to code points; anything outside Latin-1 or malformed becomes '?'.
+std::vector<int> Decode(const std::string& s) {
+    std::vector<int> out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        int cp = '?', len = 1;
+        if (c < 0x80) cp = c;
+        else if ((c & 0xE0) == 0xC0 && i + 1 < s.size()) cp = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F), len = 2;
+        else if ((c & 0xF0) == 0xE0) len = 3;
+        else if ((c & 0xF8) == 0xF0) len = 4;
+        if (cp != '\n' && (cp < kFirstChar || cp >= kFirstChar + kCharCount)) cp = '?';
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+}  // namespace
+
+UiPainter::~UiPainter() {
+    if (!program_) return;
+    glDeleteProgram(program_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteTextures(1, &white_);
+    glDeleteTextures(1, &font_);
+    for (auto& [name, t] : pictures_) glDeleteTextures(1, &t);
+}
+
+bool UiPainter::Init(std::string& error) {
+    program_ = BuildProgram(kVertex, kFragment, error);
+    if (!program_) return false;
+    uScreen_ = glGetUniformLocation(program_, "uScreen");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+
+    const uint8_t one = 255;
+    white_ = MaskTexture(1, 1, &one, false);
+    for (const std::string& name : PictureNames()) {
+        std::vector<uint8_t> mask;
+        GeneratePicture(name, kPictureSize, mask);
+        pictures_[name] = MaskTexture(kPictureSize, kPictureSize, mask.data(), true);
+    }
+
+    std::ifstream in(kFontFile, std::ios::binary);
+    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (ttf.empty()) {
+        error = std::string("font ") + kFontFile + " not found (Debian package fonts-dejavu-core)";
+        return false;
+    }
+    std::vector<uint8_t> atlas(static_cast<size_t>(atlasSize_) * atlasSize_);
+    std::vector<stbtt_bakedchar> baked(kCharCount);
+    if (stbtt_BakeFontBitmap(ttf.data(), 0, bakedSize_, atlas.data(), atlasSize_, atlasSize_, kFirstChar, kCharCount,
+                             baked.data()) <= 0) {
+        error = std::string("font ") + kFontFile + " does not fit its atlas";
+        return false;
+    }
+    stbtt_fontinfo info;
+    stbtt_InitFont(&info, ttf.data(), 0);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    ascent_ = ascent * stbtt_ScaleForPixelHeight(&info, bakedSize_);
+    for (const stbtt_bakedchar& b : baked)
+        glyphs_.push_back({float(b.x0), float(b.y0), float(b.x1), float(b.y1), b.xoff, b.yoff, b.xadvance});
+    font_ = MaskTexture(atlasSize_, atlasSize_, atlas.data(), false);
+    return true;
+}
+
+void UiPainter::Begin(int screenWidth, int screenHeight) {
+    screenWidth_ = std::max(screenWidth, 1);
+    screenHeight_ = std::max(screenHeight, 1);
+    glViewport(0, 0, screenWidth_, screenHeight_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(uScreen_, float(screenWidth_), float(screenHeight_));
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void UiPainter::Quad(GLuint texture, const Vec4& r, const Vec4& uv, const Vec4& c) {
+    if (c.a <= 0.0f) return;
+    if (texture != batchTexture_) {
+        Flush();
+        batchTexture_ = texture;
+    }
+    const float x0 = r.x, y0 = r.y, x1 = r.x + r.z, y1 = r.y + r.w;
+    const float v[6][8] = {{x0, y0, uv.x, uv.y, c.r, c.g, c.b, c.a}, {x1, y0, uv.z, uv.y, c.r, c.g, c.b, c.a},
+                           {x1, y1, uv.z, uv.w, c.r, c.g, c.b, c.a}, {x0, y0, uv.x, uv.y, c.r, c.g, c.b, c.a},
+                           {x1, y1, uv.z, uv.w, c.r, c.g, c.b, c.a}, {x0, y1, uv.x, uv.w, c.r, c.g, c.b, c.a}};
+    batch_.insert(batch_.end(), &v[0][0], &v[0][0] + 48);
+}
+
+void UiPainter::Flush() {
+    if (batch_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(float)), batch_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size() / 8));
+    batch_.clear();
+}
+
+void UiPainter::End() {
+    Flush();
+    batchTexture_ = 0;
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+void UiPainter::Rect(const Vec4& rect, const Vec4& color) { Quad(white_, rect, {0, 0, 1, 1}, color); }
+
+bool UiPainter::Picture(const std::string& name, const Vec4& rect, const Vec4& color) {
+    auto it = pictures_.find(name);
+    if (it == pictures_.end()) return false;
+    Quad(it->second, rect, {0, 0, 1, 1}, color);
+    return true;
+}
+
+float UiPainter::TextWidth(const std::vector<int>& cps, size_t from, size_t to, float scale) const {
+    float w = 0.0f;
+    for (size_t i = from; i < to; ++i)
+        if (cps[i] != '\n') w += glyphs_[static_cast<size_t>(cps[i] - kFirstChar)].advance * scale;
+    return w;
+}
+
+void UiPainter::Label(const std::string& text, const Vec4& rect, float pixelSize, const Vec4& color, int align) {
+    if (glyphs_.empty() || pixelSize <= 0.0f) return;
+    const std::vector<int> cps = Decode(text);
+    const float scale = pixelSize / bakedSize_;
+    const float lineHeight = pixelSize * 1.2f;
+
+    // Greedy word wrap: break at the last space that keeps the line inside the rectangle.
+    std::vector<std::pair<size_t, size_t>> lines;
+    size_t start = 0;
+    while (start <= cps.size()) {
+        size_t end = start, lastSpace = std::string::npos;
+        while (end < cps.size() && cps[end] != '\n') {
+            if (cps[end] == ' ') lastSpace = end;
+            if (TextWidth(cps, start, end + 1, scale) > rect.z && end > start) {
+                if (lastSpace != std::string::npos && lastSpace > start) end = lastSpace;
+                break;
+            }
+            ++end;
+        }
+        lines.push_back({start, end});
+        if (end >= cps.size()) break;
+        start = end + 1;  // skip the newline or the space
+    }
+
+    float y = rect.y + rect.w * 0.5f + lines.size() * lineHeight * 0.5f;  // top of the first line
+    const float invAtlas = 1.0f / atlasSize_;
+    for (auto [from, to] : lines) {
+        const float width = TextWidth(cps, from, to, scale);
+        float x = align == 0 ? rect.x : align == 2 ? rect.x + rect.z - width : rect.x + (rect.z - width) * 0.5f;
+        const float baseline = y - (lineHeight - pixelSize) * 0.5f - ascent_ * scale;
+        for (size_t i = from; i < to; ++i) {
+            const Glyph& g = glyphs_[static_cast<size_t>(cps[i] - kFirstChar)];
+            const float gw = (g.x1 - g.x0) * scale, gh = (g.y1 - g.y0) * scale;
+            // Baked offsets are y-down from the baseline; the screen is y-up.
+            const float top = baseline - g.yoff * scale;
+            Quad(font_, {x + g.xoff * scale, top - gh, gw, gh},
+                 {g.x0 * invAtlas, g.y1 * invAtlas, g.x1 * invAtlas, g.y0 * invAtlas}, color);
+            x += g.advance * scale;
+        }
+        y -= lineHeight;
+    }
+}
+
+void UiPainter::Warn(const std::string& key, const std::string& message) {
+    if (warned_.insert(key).second) std::cerr << message << "\n";
+}
+
+void UiPainter::DrawWidgets(const Scene& scene, const CanvasMapping& m) {
+    for (Widget* w : scene.FindAll<Widget>()) {
+        if (!w->Object().ActiveInHierarchy()) continue;
+        const Vec4 r = m.ScreenRect(*w);
+        if (auto* button = dynamic_cast<Button*>(w)) {
+            if (button->Image().empty()) Rect(r, w->color);
+            else if (!Picture(button->Image(), r, w->color)) {
+                Warn(w->Object().Path() + button->Image(), "UI: " + w->Object().Path() + ": no picture named '" +
+                                                             button->Image() + "'; drawn as a plain rectangle");
+                Rect(r, w->color);
+            }
+        } else if (auto* text = dynamic_cast<Text*>(w)) {
+            Label(text->GetText(), r, text->fontSize * m.scale, w->color, text->align);
+        } else if (auto* image = dynamic_cast<Image*>(w)) {
+            if (image->picture.empty()) Rect(r, w->color);
+            else if (!Picture(image->picture, r, w->color)) {
+                Warn(w->Object().Path() + image->picture, "UI: " + w->Object().Path() + ": no picture named '" +
+                                                             image->picture + "'; drawn as a plain rectangle");
+                Rect(r, w->color);
+            }
+        } else if (auto* slider = dynamic_cast<Slider*>(w)) {
+            const float range = slider->maxValue - slider->minValue;
+            const float t = range != 0.0f ? std::clamp((slider->Value() - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
+            const float track = r.w * 0.25f, knob = r.w;
+            const Vec4 trackRect{r.x, r.y + (r.w - track) * 0.5f, r.z, track};
+            Rect(trackRect, w->color * Vec4(0.35f, 0.35f, 0.35f, 0.8f));
+            Rect({trackRect.x, trackRect.y, trackRect.z * t, track}, w->color);
+            Picture("circle", {r.x + r.z * t - knob * 0.5f, r.y, knob, knob}, w->color);
+        } else if (auto* stick = dynamic_cast<Joystick*>(w)) {
+            const Vec2 v = glm::clamp(stick->Value(), Vec2(-1.0f), Vec2(1.0f));
+            Picture("ring", r, w->color * Vec4(1, 1, 1, 0.45f));
+            const Vec2 knob{r.z * 0.45f, r.w * 0.45f};
+            const Vec2 centre = Vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f) + v * Vec2(r.z, r.w) * 0.3f;
+            Picture("circle", {centre.x - knob.x * 0.5f, centre.y - knob.y * 0.5f, knob.x, knob.y},
+                    w->color * Vec4(1, 1, 1, 0.7f));
+        }
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Draws the UI canvas and 2D overlays in screen pixels: coloured rectangles, generated pictures
+// and DejaVu Sans text, batched by texture.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "platform/Math.h"
+
+class Scene;
+struct CanvasMapping;
+struct Particle;
+
+class UiPainter {
+public:
+    ~UiPainter();
+    // Builds the program, the font atlas and the pictures; false with the reason.
+    bool Init(std::string& error);
+
+    // Starts a batch over the whole screen (pixels, origin bottom-left).
+    void Begin(int screenWidth, int screenHeight);
+    // rect: x, y of the bottom-left corner, w, h in screen pixels.
+    void Rect(const Vec4& rect, const Vec4& color);
+    // A named picture; false when there is no such picture.
+    bool Picture(const std::string& name, const Vec4& rect, const Vec4& color);
+    // Text wrapped to the rectangle's width and centred vertically; align 0 left, 1 centre, 2 right.
+    void Label(const std::string& text, const Vec4& rect, float pixelSize, const Vec4& color, int align);
+    void End();
+
+    // Every active widget of the scene, in scene order (later ones on top).
+    void DrawWidgets(const Scene& scene, const CanvasMapping& mapping);
+
+private:
+    struct Glyph {
+        float x0, y0, x1, y1;  // atlas pixels
+        float xoff, yoff, advance;
+    };
+    void Quad(GLuint texture, const Vec4& rect, const Vec4& uv, const Vec4& color);
+    void Flush();
+    float TextWidth(const std::vector<int>& codepoints, size_t from, size_t to, float scale) const;
+    void Warn(const std::string& key, const std::string& message);
+
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+    GLint uScreen_ = -1;
+    GLuint white_ = 0, font_ = 0;
+    std::map<std::string, GLuint> pictures_;
+    std::vector<Glyph> glyphs_;       // codepoints 32..255
+    float bakedSize_ = 48.0f;         // pixel height the atlas was baked at
+    float ascent_ = 0.0f;             // at the baked size
+    int atlasSize_ = 512;
+    GLuint batchTexture_ = 0;
+    std::vector<float> batch_;
+    int screenWidth_ = 1, screenHeight_ = 1;
+    std::set<std::string> warned_;
+};

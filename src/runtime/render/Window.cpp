@@ -1,0 +1,224 @@
+#include "runtime/render/Window.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+#include "platform/Time.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/core/Script.h"
+#include "runtime/render/Renderer.h"
+
+namespace {
+
+// SDL falls back to its offscreen driver when no display answers; a player would see nothing,
+// so that counts as no display unless it was asked for.
+bool DriverIsInvisible(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool CreateContext(SDL_Window* window, SDL_GLContext& gl) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    gl = SDL_GL_CreateContext(window);
+    if (gl) return true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    gl = SDL_GL_CreateContext(window);
+    return gl != nullptr;
+}
+
+std::string NextScreenshotFile(const std::string& dataDir) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(dataDir.empty() ? "." : dataDir) / "Screenshots";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    for (int n = 1;; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "shot-%04d.png", n);
+        if (!fs::exists(dir / name, ec)) return (dir / name).string();
+    }
+}
+
+}  // namespace
+
+GameWindow::~GameWindow() {
+    if (gl_) SDL_GL_DeleteContext(gl_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+bool GameWindow::Open(const RunOptions& options, std::string& error) {
+    const std::string headlessHint =
+        "Run without a window: nightward --headless --scene NAME [--script FILE] [--seconds S]; "
+        "or render offscreen with no display: SDL_VIDEODRIVER=offscreen nightward ...";
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // we mirror the mouse as a touch ourselves
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        error_ = error = std::string("No display to open a window on (") + SDL_GetError() + "). " + headlessHint;
+        return false;
+    }
+    sdlStarted_ = true;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (DriverIsInvisible(driver) && !(asked && std::strcmp(asked, driver) == 0)) {
+        error_ = error = "No display to open a window on (no X11 or Wayland display answered). " + headlessHint;
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    const bool fixedSize = options.windowed || !options.screenshot.empty() || DriverIsInvisible(driver);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fixedSize) flags |= SDL_WINDOW_RESIZABLE;
+    else flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Night Ward", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!window_) {
+        error_ = error = std::string("Could not open a window: ") + SDL_GetError() + ". " + headlessHint;
+        return false;
+    }
+    if (!CreateContext(window_, gl_)) {
+        error_ = error = std::string("No OpenGL 3.3 or OpenGL ES 3.0 context: ") + SDL_GetError() + ". " + headlessHint;
+        return false;
+    }
+    SDL_GL_SetSwapInterval(options.screenshot.empty() ? 1 : 0);
+    return true;
+}
+
+Resolution GameWindow::DrawableSize() const {
+    Resolution r;
+    if (window_) SDL_GL_GetDrawableSize(window_, &r.width, &r.height);
+    return r;
+}
+
+Resolution GameWindow::WindowSize() const {
+    Resolution r;
+    if (window_) SDL_GetWindowSize(window_, &r.width, &r.height);
+    return r;
+}
+
+Resolution GameWindow::DesktopResolution() const {
+    SDL_DisplayMode mode;
+    const int index = window_ ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0;
+    if (SDL_GetDesktopDisplayMode(index, &mode) != 0) return DrawableSize();
+    return {mode.w, mode.h};
+}
+
+void GameWindow::SetFullScreen(bool fullScreen) {
+    if (window_) SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void GameWindow::Swap() {
+    if (window_ && gl_) SDL_GL_SwapWindow(window_);
+}
+
+void WindowDisplay::SetResolution(int width, int height, bool fullScreen) {
+    renderer_.SetInternalResolution(width, height);
+    if (!keepWindowed_) window_.SetFullScreen(fullScreen);
+}
+
+void WindowDisplay::SetQualityLevel(int index, bool applyCostlyChanges) { renderer_.SetQualityLevel(index, applyCostlyChanges); }
+
+int WindowDisplay::QualityLevel() const { return renderer_.QualityLevel(); }
+
+int RunWindowed(Runtime& runtime) {
+    auto* display = dynamic_cast<WindowDisplay*>(runtime.engine->GetServices().display);
+    if (!display) {
+        std::cerr << "No window: this run was set up headless\n";
+        return 2;
+    }
+    GameWindow& window = display->Window();
+    if (!window.IsOpen()) {
+        std::cerr << window.Error() << "\n";
+        return 2;
+    }
+    Renderer& renderer = display->GetRenderer();
+    Engine& engine = *runtime.engine;
+    const RunOptions& options = runtime.options;
+    SdlInput sdlInput;
+    FocusPause focus;
+    bool quit = false;
+
+    // Window, app and key events; game input only when takeInput (scripts inject their own).
+    auto pump = [&](bool takeInput) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    quit = true;
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    focus.Lost(engine.GetTime());
+                    sdlInput.ReleaseAll(engine.GetInput());
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    focus.Gained(engine.GetTime());
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                        focus.Lost(engine.GetTime());
+                        sdlInput.ReleaseAll(engine.GetInput());
+                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                        focus.Gained(engine.GetTime());
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) renderer.overlay = !renderer.overlay;
+                    if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
+                        const std::string file = NextScreenshotFile(options.dataDir);
+                        renderer.RequestCapture(file);
+                        std::cout << "Screenshot: " << file << "\n";
+                    }
+                    break;
+                default:
+                    break;
+            }
+            if (takeInput) sdlInput.Handle(e, engine.GetInput(), window.DrawableSize(), window.WindowSize());
+        }
+    };
+
+    if (!options.screenshot.empty() || !options.script.empty()) {
+        // Scripted and screenshot runs use the fixed clock, so the same run draws the same frames.
+        ScriptContext ctx(engine, options.frameSeconds);
+        ctx.beforeFrame.push_back([&] { pump(false); });
+        if (!options.script.empty())
+            if (int rc = RunScript(options.script, ctx, runtime.steps)) return rc;
+        if (options.screenshot.empty()) {
+            if (options.seconds > 0.0f) ctx.RunSeconds(options.seconds);
+            return 0;
+        }
+        const int frames = std::max(1, static_cast<int>(std::ceil(std::max(options.seconds, 0.0f) / options.frameSeconds - 1e-4f)));
+        for (int i = 0; i < frames && !quit; ++i) {
+            pump(false);
+            if (i == frames - 1) renderer.RequestCapture(options.screenshot);
+            engine.Frame(options.frameSeconds);
+        }
+        if (!renderer.CaptureDone() || !renderer.CaptureError().empty()) {
+            std::cerr << "Screenshot failed: " << (renderer.CaptureError().empty() ? "the window closed first" : renderer.CaptureError()) << "\n";
+            return 1;
+        }
+        std::cout << "Wrote " << options.screenshot << "\n";
+        return 0;
+    }
+
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    double gameSeconds = 0.0;
+    while (!quit) {
+        pump(true);
+        if (quit) break;
+        if (SDL_GetWindowFlags(window.Sdl()) & SDL_WINDOW_MINIMIZED) SDL_Delay(50);  // nothing to show
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // A long stall (a drag of the window, a breakpoint) is not a leap of game time.
+        const float dt = std::min(static_cast<float>(double(now - last) / double(frequency)), 0.1f);
+        last = now;
+        engine.Frame(dt);
+        gameSeconds += engine.GetTime().deltaTime;
+        if (options.seconds >= 0.0f && gameSeconds >= options.seconds) break;
+    }
+    return 0;
+}
