@@ -41,8 +41,17 @@ std::string Reason(sqlite3* db, int rc) {
     switch (rc & 0xff) {
         case SQLITE_NOTADB: return "it is not a SQLite database (damaged, or replaced by another file)";
         case SQLITE_CORRUPT: return std::string("it is damaged (") + sqlite3_errmsg(db) + ")";
+        case SQLITE_READONLY: return "the file or its folder is read-only";
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM: return "it cannot be opened (check the permissions of the file and its folder)";
         default: return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     }
+}
+
+// Errors of permissions (fixed by chmod), not of the file's content.
+bool IsAccessError(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
 }
 
 // Runs a query returning one integer.
@@ -92,7 +101,8 @@ std::string DefaultDataDir() {
 namespace {
 
 struct Loaded {
-    bool fresh = false;  // an empty file: nothing to keep, the schema is still to be made
+    bool fresh = false;        // an empty file: nothing to keep, the schema is still to be made
+    bool accessError = false;  // the read failed on permissions, not on what the file holds
     std::map<std::string, Prefs::Entry> values;
 };
 
@@ -100,6 +110,7 @@ struct Loaded {
 std::string ReadStore(const std::string& file, Loaded& out) {
     Connection c;
     int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr);
+    out.accessError = IsAccessError(rc);
     if (rc != SQLITE_OK) return Reason(c.db, rc);
     std::string why;
     sqlite3_stmt* st = nullptr;
@@ -111,6 +122,7 @@ std::string ReadStore(const std::string& file, Loaded& out) {
         if (!text || std::string(text) != "ok") why = std::string("it is damaged (") + (text ? text : "?") + ")";
     } else {
         why = Reason(c.db, rc);
+        out.accessError = IsAccessError(rc);
     }
     sqlite3_finalize(st);
     if (!why.empty()) return why;
@@ -194,8 +206,9 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& dir, std::stri
     if (existed) {
         if (std::string why = ReadStore(file, loaded); !why.empty()) {
             sideFiles.RemoveNew();
-            error = "cannot use the save file " + file + ": " + why +
-                    ". It was left untouched; move it away to start with a new store.";
+            error = "cannot use the save file " + file + ": " + why + ". It was left untouched";
+            // A sound file behind bad permissions is fixed by the permissions, not by moving it.
+            error += loaded.accessError ? "." : "; move it away to start with a new store.";
             return nullptr;
         }
     }

@@ -1,0 +1,270 @@
+// The SQLite store: values across reopen, types, refusing files it cannot read, failing saves.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <random>
+#include <thread>
+
+#include "PrefsTestSupport.h"
+#include "runtime/prefs/SqlitePrefs.h"
+
+namespace {
+
+std::unique_ptr<SqlitePrefs> OpenOk(const std::string& dir) {
+    std::string error;
+    auto store = SqlitePrefs::Open(dir, error);
+    EXPECT_TRUE(store) << error;
+    EXPECT_EQ(error, "");
+    return store;
+}
+
+uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+// Runs SQL on a database file through a connection of its own.
+void Sql(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+TEST(SqlitePrefs, ValuesSurviveReopenWithTheirTypes) {
+    TempDir dir;
+    const std::vector<int> ints = {0, 1, -1, INT_MAX, INT_MIN, 3};
+    const std::vector<float> floats = {0.25f, -0.0f, 0.1f, std::numeric_limits<float>::max(),
+                                       std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity()};
+    {
+        auto store = OpenOk(dir.Path());
+        for (size_t i = 0; i < ints.size(); ++i) store->SetInt("i" + std::to_string(i), ints[i]);
+        for (size_t i = 0; i < floats.size(); ++i) store->SetFloat("f" + std::to_string(i), floats[i]);
+        store->SetFloat("nan", std::nanf(""));
+        store->SetInt("days", 1);
+        store->SetInt("days", 2);  // the last write wins
+        EXPECT_EQ(store->GetInt("days", 0), 2) << "a write is visible at once";
+    }
+    auto store = OpenOk(dir.Path());
+    for (size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(store->GetInt("i" + std::to_string(i), 42), ints[i]);
+    for (size_t i = 0; i < floats.size(); ++i)
+        EXPECT_EQ(Bits(store->GetFloat("f" + std::to_string(i), 42.0f)), Bits(floats[i])) << "f" << i;
+    EXPECT_TRUE(std::isnan(store->GetFloat("nan", 0.0f)));
+    EXPECT_EQ(store->GetInt("days", 0), 2);
+    EXPECT_EQ(store->GetInt("missing", 7), 7);
+    EXPECT_EQ(store->GetFloat("missing", 0.5f), 0.5f);
+
+    const auto all = store->All();
+    ASSERT_EQ(all.size(), ints.size() + floats.size() + 2);
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](auto& a, auto& b) { return a.key < b.key; }));
+}
+
+TEST(SqlitePrefs, ReadingAsTheOtherTypeGivesTheDefault) {
+    TempDir dir;
+    {
+        auto store = OpenOk(dir.Path());
+        store->SetInt("quality", 3);
+        store->SetFloat("sensitivity", 0.5f);
+        store->SetInt("switched", 4);
+        store->SetFloat("switched", 2.5f);  // a write of the other type replaces the value and its type
+        EXPECT_EQ(store->GetFloat("quality", 9.0f), 9.0f);
+        EXPECT_EQ(store->GetInt("sensitivity", 9), 9);
+    }
+    auto store = OpenOk(dir.Path());
+    EXPECT_EQ(store->GetFloat("quality", 9.0f), 9.0f);
+    EXPECT_EQ(store->GetInt("quality", 9), 3);
+    EXPECT_EQ(store->GetInt("sensitivity", 9), 9);
+    EXPECT_EQ(store->GetInt("switched", 9), 9);
+    EXPECT_EQ(store->GetFloat("switched", 9.0f), 2.5f);
+    bool isFloat = false;
+    ASSERT_TRUE(store->Has("switched", &isFloat));
+    EXPECT_TRUE(isFloat);
+}
+
+TEST(SqlitePrefs, AWriteIsCommittedBeforeItReturns) {
+    TempDir dir;
+    auto store = OpenOk(dir.Path());
+    store->SetInt("days", 5);
+    // Another connection sees it while the store is still open: it is in the database, not a buffer.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'days'", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 5);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+TEST(SqlitePrefs, TheCheckpointCopiesWritesIntoTheFileWhileTheGameRuns) {
+    TempDir dir, copy;
+    auto store = OpenOk(dir.Path());
+    store->SetInt("days", 6);
+    // The database file alone, without its WAL, holds the write once the checkpoint has run.
+    bool found = false;
+    for (int i = 0; i < 50 && !found; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        WriteBytes(copy / "prefs.db", ReadBytes(dir / "prefs.db"));
+        std::string error;
+        auto alone = SqlitePrefs::Open(copy.Path(), error);
+        found = alone && alone->GetInt("days", 0) == 6;
+    }
+    EXPECT_TRUE(found) << "no checkpoint within 5 s";
+}
+
+// A store file the game must refuse: bytes and folder left exactly as they were.
+struct BadStore {
+    const char* name;
+    std::function<void(const std::string& file)> make;
+    const char* reason;  // part of the message
+};
+
+void MakeRealStore(const std::string& file, int keys) {
+    std::string error;
+    auto store = SqlitePrefs::Open(std::filesystem::path(file).parent_path().string(), error);
+    ASSERT_TRUE(store) << error;
+    for (int i = 0; i < keys; ++i) store->SetInt("key-with-a-long-name-to-fill-pages-" + std::to_string(i), i);
+}
+
+TEST(SqlitePrefs, RefusesAStoreItCannotRead) {
+    const std::vector<BadStore> cases = {
+        {"garbage",
+         [](const std::string& f) {
+             std::mt19937 rng(7);
+             std::string bytes(8192, '\0');
+             for (char& c : bytes) c = static_cast<char>(rng());
+             WriteBytes(f, bytes);
+         },
+         "not a SQLite database"},
+        {"text file", [](const std::string& f) { WriteBytes(f, "days = 3\n"); }, "not a SQLite database"},
+        {"truncated",
+         [](const std::string& f) {
+             MakeRealStore(f, 2000);
+             std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
+         },
+         "damaged"},
+        {"another program's database",
+         [](const std::string& f) { Sql(f, "CREATE TABLE contacts(name TEXT, phone TEXT); INSERT INTO contacts VALUES('a', 'b');"); },
+         "not a Night Ward store"},
+        {"prefs table with other columns",
+         [](const std::string& f) {
+             Sql(f, "CREATE TABLE prefs(name TEXT, v); PRAGMA application_id = 1314345030; PRAGMA user_version = 1;");
+         },
+         "other columns"},
+        {"newer store format",
+         [](const std::string& f) {
+             MakeRealStore(f, 1);
+             Sql(f, "PRAGMA user_version = 2;");
+         },
+         "store format 2"},
+        {"a text value",
+         [](const std::string& f) {
+             MakeRealStore(f, 1);
+             Sql(f, "INSERT INTO prefs VALUES('days', 'three');");
+         },
+         "key 'days' holds a value that is neither"},
+        {"an int out of range",
+         [](const std::string& f) {
+             MakeRealStore(f, 1);
+             Sql(f, "INSERT INTO prefs VALUES('days', 5000000000);");
+         },
+         "outside the 32-bit range"},
+    };
+    for (const BadStore& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string file = dir / "prefs.db";
+        c.make(file);
+        const auto before = Snapshot(dir.Path());
+        ASSERT_EQ(before.count("prefs.db"), 1u);
+
+        std::string error;
+        EXPECT_FALSE(SqlitePrefs::Open(dir.Path(), error));
+        EXPECT_NE(error.find(file), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_TRUE(Snapshot(dir.Path()) == before) << "the folder changed: " << error;
+    }
+}
+
+TEST(SqlitePrefs, AnEmptyFileIsAFreshStore) {
+    // What a kill during the very first open can leave behind: nothing to lose, so it is used.
+    TempDir dir;
+    WriteBytes(dir / "prefs.db", "");
+    {
+        auto store = OpenOk(dir.Path());
+        ASSERT_TRUE(store);
+        store->SetInt("days", 1);
+    }
+    EXPECT_EQ(OpenOk(dir.Path())->GetInt("days", 0), 1);
+}
+
+TEST(SqlitePrefs, AFolderThatCannotHoldTheStoreIsAClearError) {
+    TempDir dir;
+    WriteBytes(dir / "file", "x");
+    std::string error;
+    EXPECT_FALSE(SqlitePrefs::Open(dir / "file/saves", error));
+    EXPECT_NE(error.find(dir / "file/saves"), std::string::npos) << error;
+    EXPECT_FALSE(SqlitePrefs::Open("", error));
+    EXPECT_NE(error.find("--data-dir"), std::string::npos) << error;
+}
+
+TEST(SqlitePrefs, AnUnwritableFolderIsRefusedWithTheReason) {
+    TempDir root;
+    chmod(root.Path().c_str(), 0755);
+    const struct {
+        const char* name;
+        bool withStore;
+    } cases[] = {{"empty folder", false}, {"folder with a store", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = root / c.name;
+        std::filesystem::create_directory(dir);
+        if (c.withStore) {
+            auto store = OpenOk(dir);
+            store->SetInt("days", 2);
+        }
+        chmod(dir.c_str(), 0555);
+        if (c.withStore) chmod((dir + "/prefs.db").c_str(), 0444);
+        const auto before = Snapshot(dir);
+
+        Helper h = StartHelper("open", dir);  // drops root, which could write anyway
+        const std::string out = ReadAll(h.out);
+        EXPECT_EQ(Wait(h), 1) << out;
+        EXPECT_NE(out.find(dir + "/prefs.db"), std::string::npos) << out;
+        EXPECT_NE(out.find(c.withStore ? "read-only" : "cannot save"), std::string::npos) << out;
+        EXPECT_TRUE(Snapshot(dir) == before);
+    }
+}
+
+TEST(SqlitePrefs, AFailingSaveKeepsTheValueAndReportsOnce) {
+    TempDir dir;
+    Helper h = StartHelper("full", dir.Path());
+    const std::string out = ReadAll(h.out);
+    const std::string err = ReadAll(h.err);
+    ASSERT_EQ(Wait(h), 0) << err;
+    EXPECT_EQ(out, "1\n") << "the values were not kept in memory";
+    const std::string file = dir / "prefs.db";
+    const size_t first = err.find("cannot save 'during' to " + file);
+    EXPECT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find("cannot save", first + 1), std::string::npos) << "reported more than once: " << err;
+
+    // Once saving works again the kept values went to the file with the next write.
+    auto store = OpenOk(dir.Path());
+    EXPECT_EQ(store->GetInt("before", 0), 1);
+    EXPECT_EQ(store->GetInt("during", 0), 3);
+    EXPECT_EQ(store->GetFloat("duringf", 0.0f), 1.5f);
+    EXPECT_EQ(store->GetInt("after", 0), 4);
+}
+
+}  // namespace
