@@ -43,6 +43,11 @@ public:
     virtual void operator()(const char* name, std::vector<GameObject*>& v) = 0;
     // Operation calls: one object {"target", "method", "arg"} or an array of them.
     virtual void operator()(const char* name, std::vector<OpCall>& v) = 0;
+    // Operation calls held inside structured data the component reads itself (clip events),
+    // checked and resolved like a call field; messages name the field.
+    virtual void Calls(const char* name, const nlohmann::json& calls, std::vector<OpCall>& out) = 0;
+    // A load error in a field whose content the component checks itself (a bad clip).
+    void Error(const char* name, const std::string& message) { Fail(name, message); }
 
     template <class T>
         requires std::derived_from<T, Component>

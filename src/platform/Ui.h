@@ -5,25 +5,32 @@
 #include <string>
 #include <vector>
 
+#include "Behaviour.h"
 #include "Component.h"
 #include "Math.h"
-#include "Behaviour.h"
 #include "MethodKey.h"
-
+#include "Operation.h"
 
 struct PointerEvent {
     int pointerId = -1;     // finger id, or -1 for the mouse
     Vec2 position{0.0f};    // screen pixels, origin bottom-left
 };
 
-// Placement on the canvas: anchor in 0..1 of the canvas, offset and size in reference pixels.
+// The reference canvas every widget is placed on; it is scaled into the 16:9 viewport of the screen.
+constexpr float kCanvasWidth = 1280.0f;
+constexpr float kCanvasHeight = 720.0f;
+
+// A plain rectangle: invisible touch areas (the look field) and the base of every widget.
+// Placement: anchor in 0..1 of the canvas, offset and size in reference pixels, pivot in 0..1 of the size.
 class Widget : public Component {
 public:
     Vec2 anchor{0.5f, 0.5f};
     Vec2 offset{0.0f};
     Vec2 size{100.0f, 100.0f};
     Vec2 pivot{0.5f, 0.5f};
+    Vec4 color{1.0f};           // rgba tint; alpha fades it (animation tracks write it)
     bool raycastTarget = true;  // takes pointer events and blocks "pointer over UI"
+    bool lookField = false;     // the touch-drag field scripts drag on
     // Rectangle in reference canvas pixels (x, y of the bottom-left corner, w, h).
     Vec4 CanvasRect() const;
     void Bind(Binder& b) override;
@@ -45,13 +52,14 @@ public:
     void RemoveListener(Behaviour* target, const MethodKey& key);
     void RemoveAllListeners();
     int ListenerCount() const { return static_cast<int>(listeners_.size()); }
-    // Runs the listeners, as a tap would.
+    // Runs the listeners, then the scene's onClick calls, as a tap would.
     void Click();
 
     // The picture shown on the button.
     void SetImage(const std::string& picture) { picture_ = picture; }
     const std::string& Image() const { return picture_; }
-    Vec4 color{1.0f};
+    // Keys that click it while it is shown ("e", "escape", "gamepad a").
+    const std::vector<std::string>& Keys() const { return keys_; }
 
     void Bind(Binder& b) override;
 
@@ -62,6 +70,8 @@ private:
         std::function<void()> fn;
     };
     std::vector<Listener> listeners_;
+    std::vector<OpCall> onClick_;
+    std::vector<std::string> keys_;
     std::string picture_;
 };
 
@@ -69,7 +79,6 @@ class Text : public Widget {
 public:
     void SetText(const std::string& t) { text_ = t; }
     const std::string& GetText() const { return text_; }
-    Vec4 color{1.0f};
     float fontSize = 32.0f;  // reference pixels
     int align = 1;           // 0 left, 1 centre, 2 right
     void Bind(Binder& b) override;
@@ -81,7 +90,6 @@ private:
 class Image : public Widget {
 public:
     std::string picture;     // generated picture name; empty = plain colour
-    Vec4 color{1.0f};        // rgba; alpha fades it
     void Bind(Binder& b) override;
 };
 
@@ -95,10 +103,12 @@ public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
     void Bind(Binder& b) override;
+    // Run on a change after the scene's onValueChanged calls.
     std::function<void(float)> onValueChanged;
 
 private:
     float value_ = 0.0f;
+    std::vector<OpCall> valueChangedCalls_;  // an op taking an object gets the slider's object, a float the value
 };
 
 class Joystick : public Widget {
@@ -106,6 +116,7 @@ public:
     // -1..1, 0 when untouched.
     float Horizontal() const { return value_.x; }
     float Vertical() const { return value_.y; }
+    Vec2 Value() const { return value_; }
     void SetValue(const Vec2& v) { value_ = v; }
     void Bind(Binder& b) override;
 

@@ -197,9 +197,10 @@ public:
         for (auto& x : t) v.push_back(x.object);
     }
     void operator()(const char* name, std::vector<OpCall>& v) override {
-        const json* j = Field(name);
-        if (!j) return;
-        const json list = j->is_array() ? *j : json::array({*j});
+        if (const json* j = Field(name)) Calls(name, *j, v);
+    }
+    void Calls(const char* name, const json& j, std::vector<OpCall>& v) override {
+        const json list = j.is_array() ? j : json::array({j});
         v.clear();
         v.reserve(list.size());
         for (const json& e : list) {

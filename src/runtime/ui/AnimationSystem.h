@@ -1,0 +1,18 @@
+#pragma once
+// Advances the scene's clip animations and particle emitters on game time, after Update.
+#include <vector>
+
+#include "runtime/core/Engine.h"
+#include "runtime/ui/ClipAnimation.h"
+#include "runtime/ui/ParticleEmitter.h"
+
+class AnimationSystem : public Subsystem {
+public:
+    void SceneLoaded(Scene& scene) override;
+    void SceneUnloading(Scene& scene) override;
+    void AfterUpdate(Scene& scene, const Time& time) override;
+
+private:
+    std::vector<ClipAnimation*> animations_;
+    std::vector<ParticleEmitter*> emitters_;
+};

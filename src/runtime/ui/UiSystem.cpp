@@ -1,0 +1,237 @@
+#include "runtime/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/Scene.h"
+
+namespace {
+
+constexpr float kWalkPush = 0.6f;       // keyboard walk: below the game's 0.7 run threshold
+constexpr float kRunPush = 1.0f;        // with Shift held
+constexpr float kGamepadDeadZone = 0.15f;
+
+Vec2 ClampUnit(Vec2 v) {
+    const float len = glm::length(v);
+    return len > 1.0f ? v / len : v;
+}
+
+// Pointer events go to the enabled behaviours of the widget's active object.
+template <class Hook>
+void SendToBehaviours(Widget& w, Hook hook) {
+    GameObject& o = w.Object();
+    if (!o.ActiveInHierarchy()) return;
+    std::vector<Behaviour*> targets = o.GetComponents<Behaviour>();
+    for (Behaviour* b : targets)
+        if (b->IsActiveAndEnabled()) hook(*b);
+}
+
+}  // namespace
+
+Vec2 JoystickValueAt(const Joystick& j, const CanvasMapping& m, Vec2 screen) {
+    const Vec4 r = m.ScreenRect(j);
+    const Vec2 travel(std::max(r.z * 0.5f * kKnobTravel, 1.0f), std::max(r.w * 0.5f * kKnobTravel, 1.0f));
+    return ClampUnit((screen - m.ScreenCentre(j)) / travel);
+}
+
+Vec2 JoystickPointFor(const Joystick& j, const CanvasMapping& m, Vec2 value) {
+    const Vec4 r = m.ScreenRect(j);
+    return m.ScreenCentre(j) + ClampUnit(value) * Vec2(r.z * 0.5f, r.w * 0.5f) * kKnobTravel;
+}
+
+Vec2 KeyboardStick(const Input& in) {
+    const auto held = [&](const char* a, const char* b) { return in.GetKey(a) || in.GetKey(b); };
+    const float x = (held("d", "right") ? 1.0f : 0.0f) - (held("a", "left") ? 1.0f : 0.0f);
+    const float y = (held("w", "up") ? 1.0f : 0.0f) - (held("s", "down") ? 1.0f : 0.0f);
+    if (x != 0.0f || y != 0.0f) {
+        const float push = held("left shift", "right shift") ? kRunPush : kWalkPush;
+        return {x * push, y * push};
+    }
+    const Vec2 pad(in.GetAxis("gamepad x"), in.GetAxis("gamepad y"));
+    if (glm::length(pad) < kGamepadDeadZone) return Vec2(0.0f);
+    return ClampUnit(pad);
+}
+
+CanvasMapping UiSystem::Mapping() const {
+    return CanvasMapping::For(services_.display ? services_.display->ScreenSize() : fallback_);
+}
+
+void UiSystem::SceneLoaded(Scene& scene) {
+    widgets_ = scene.FindAll<Widget>();
+    buttons_ = scene.FindAll<Button>();
+    joysticks_ = scene.FindAll<Joystick>();
+    presses_.clear();
+}
+
+void UiSystem::SceneUnloading(Scene&) {
+    widgets_.clear();
+    buttons_.clear();
+    joysticks_.clear();
+    presses_.clear();
+}
+
+Widget* UiSystem::WidgetAt(Vec2 screen) const {
+    const CanvasMapping m = Mapping();
+    for (auto it = widgets_.rbegin(); it != widgets_.rend(); ++it)
+        if (HitsWidget(**it, m, screen)) return *it;
+    return nullptr;
+}
+
+namespace {
+// Buttons, joysticks, sliders and any widget whose object has a behaviour take pointer events.
+Widget* Handler(GameObject& o) {
+    for (Widget* w : o.GetComponents<Widget>())
+        if (dynamic_cast<Button*>(w) || dynamic_cast<Joystick*>(w) || dynamic_cast<Slider*>(w)) return w;
+    if (o.GetComponent<Behaviour>()) return o.GetComponent<Widget>();
+    return nullptr;
+}
+}  // namespace
+
+Widget* UiSystem::TargetAt(Vec2 screen) const {
+    Widget* hit = WidgetAt(screen);
+    if (!hit) return nullptr;
+    for (Transform* t = &hit->GetTransform(); t; t = t->Parent())
+        if (Widget* w = Handler(t->Object())) return w;
+    return hit;
+}
+
+bool UiSystem::IsPointerOverWidget(int pointerId) const {
+    const Input& in = *services_.input;
+    if (pointerId == -1) {
+        const bool mouse = mouseSeen_ || in.MouseButton() || in.MousePosition() != Vec2(0.0f);
+        return mouse && WidgetAt(in.MousePosition()) != nullptr;
+    }
+    for (const Touch& t : in.Touches())
+        if (t.fingerId == pointerId) return WidgetAt(t.position) != nullptr;
+    return false;
+}
+
+bool UiSystem::IsPressed(const Widget& w) const {
+    return std::any_of(presses_.begin(), presses_.end(), [&](const Press& p) { return p.widget == &w; });
+}
+
+UiSystem::Press* UiSystem::FindPress(int pointerId) {
+    for (Press& p : presses_)
+        if (p.pointerId == pointerId) return &p;
+    return nullptr;
+}
+
+// Touches are the source whenever there are any: the window mirrors the mouse as a touch, and
+// taking both would press twice. The mouse is pointer -1 only while no finger is down.
+std::vector<UiSystem::Pointer> UiSystem::CollectPointers(const Input& in) {
+    std::vector<Pointer> out;
+    for (const Touch& t : in.Touches())
+        out.push_back({t.fingerId, t.position, t.phase == TouchPhase::Began, t.phase == TouchPhase::Ended});
+    const bool down = in.MouseButton();
+    if (down || in.MousePosition() != Vec2(0.0f)) mouseSeen_ = true;
+    if (out.empty()) {
+        const bool began = down && !mouseWasDown_;
+        const bool ended = !down && mouseWasDown_;
+        if (down || ended) out.push_back({-1, in.MousePosition(), began, ended});
+    }
+    mouseWasDown_ = down;
+    return out;
+}
+
+void UiSystem::BeginFrame(Scene&, const Time&) {
+    const Input& in = *services_.input;
+    const std::vector<Pointer> pointers = CollectPointers(in);
+
+    // A press whose pointer is gone (lifted without an end, or the mouse superseded by a touch)
+    // ends without a tap.
+    for (size_t i = 0; i < presses_.size();) {
+        const int id = presses_[i].pointerId;
+        const bool present = std::any_of(pointers.begin(), pointers.end(), [&](const Pointer& p) { return p.id == id; });
+        if (present) {
+            ++i;
+            continue;
+        }
+        const Press gone = presses_[i];
+        presses_.erase(presses_.begin() + static_cast<long>(i));
+        Release(gone, Vec2(0.0f), false);
+    }
+
+    for (const Pointer& p : pointers) {
+        if (p.began) {
+            if (Press* old = FindPress(p.id)) {
+                const Press stale = *old;
+                std::erase_if(presses_, [&](const Press& x) { return x.pointerId == p.id; });
+                Release(stale, p.position, false);
+            }
+            Begin(p);
+            if (p.ended) {  // pressed and lifted within one frame: still a tap
+                if (Press* now = FindPress(p.id)) {
+                    const Press done = *now;
+                    std::erase_if(presses_, [&](const Press& x) { return x.pointerId == p.id; });
+                    Release(done, p.position, true);
+                }
+            }
+        } else if (Press* press = FindPress(p.id)) {
+            if (p.ended) {
+                const Press done = *press;
+                std::erase_if(presses_, [&](const Press& x) { return x.pointerId == p.id; });
+                Release(done, p.position, true);
+            } else {
+                Hold(*press, p.position);
+            }
+        }
+    }
+
+    ClickButtonsByKey(in);
+    DriveJoysticksByKeys(in);
+}
+
+void UiSystem::Begin(const Pointer& p) {
+    Widget* w = TargetAt(p.position);
+    if (!w) return;
+    presses_.push_back({p.id, w});
+    const PointerEvent ev{p.id, p.position};
+    SendToBehaviours(*w, [&](Behaviour& b) { b.OnPointerDown(ev); });
+    if (Press* press = FindPress(p.id)) Hold(*press, p.position);
+}
+
+void UiSystem::Hold(Press& press, Vec2 position) {
+    Widget* w = press.widget;
+    if (!w->Object().ActiveInHierarchy()) {
+        if (auto* j = dynamic_cast<Joystick*>(w)) j->SetValue(Vec2(0.0f));  // hidden: untouched
+        return;
+    }
+    if (auto* j = dynamic_cast<Joystick*>(w)) {
+        j->SetValue(JoystickValueAt(*j, Mapping(), position));
+    } else if (auto* s = dynamic_cast<Slider*>(w)) {
+        const Vec4 r = Mapping().ScreenRect(*s);
+        const float t = std::clamp((position.x - r.x) / std::max(r.z, 1.0f), 0.0f, 1.0f);
+        s->SetValue(s->minValue + t * (s->maxValue - s->minValue));
+    }
+}
+
+void UiSystem::Release(const Press& press, Vec2 position, bool tap) {
+    Widget* w = press.widget;
+    if (auto* j = dynamic_cast<Joystick*>(w)) j->SetValue(Vec2(0.0f));
+    const PointerEvent ev{press.pointerId, position};
+    SendToBehaviours(*w, [&](Behaviour& b) { b.OnPointerUp(ev); });
+    // A tap clicks when the finger comes up over the button it went down on.
+    if (auto* button = dynamic_cast<Button*>(w); button && tap && TargetAt(position) == button) button->Click();
+}
+
+void UiSystem::ClickButtonsByKey(const Input& in) {
+    // Decide on the buttons shown before any click: a pause key must not also hit the resume
+    // button that the pause just showed.
+    std::vector<Button*> hit;
+    for (Button* b : buttons_) {
+        if (!b->Object().ActiveInHierarchy()) continue;
+        for (const std::string& k : b->Keys())
+            if (in.GetKeyDown(k)) {
+                hit.push_back(b);
+                break;
+            }
+    }
+    for (Button* b : hit) b->Click();
+}
+
+void UiSystem::DriveJoysticksByKeys(const Input& in) {
+    const Vec2 keys = KeyboardStick(in);
+    for (Joystick* j : joysticks_) {
+        if (IsPressed(*j)) continue;  // a finger on it wins
+        j->SetValue(j->Object().ActiveInHierarchy() ? keys : Vec2(0.0f));
+    }
+}
