@@ -9,15 +9,24 @@
 #include "game/GameRegistry.h"
 #include "platform/Prefs.h"
 #include "runtime/ads/Install.h"
+#include "runtime/render/Install.h"
+#include "runtime/render/Window.h"
+#include "runtime/ui/Install.h"
 
 std::unique_ptr<Runtime> CreateRuntime(const RunOptions& options, Prefs& prefs) {
     auto runtime = std::make_unique<Runtime>(options);
     runtime->MutableServices().prefs = &prefs;
+    InstallRender(*runtime);
+    InstallUi(*runtime);
     InstallAds(*runtime);
     RegisterGameBehaviours(runtime->registry);
     AddGameSteps(runtime->steps);
     return runtime;
 }
+
+int RunWindow(Runtime& runtime) { return RunWindowed(runtime); }
+
+std::string DefaultScene() { return "MainGame"; }
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;

@@ -11,3 +11,9 @@ std::unique_ptr<Runtime> CreateRuntime(const RunOptions& options, Prefs& prefs);
 
 // Runs the script and/or the seconds of options on the headless clock; the exit code.
 int RunHeadless(Runtime& runtime);
+
+// Runs the game in its window until it quits; the exit code.
+int RunWindow(Runtime& runtime);
+
+// The scene a plain start opens.
+std::string DefaultScene();
