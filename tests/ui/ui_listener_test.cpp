@@ -45,6 +45,8 @@ struct ListenerCase {
     int secondActs, secondOthersB;  // the same after a second click
 };
 
+void PrintTo(const ListenerCase& c, std::ostream* os) { *os << c.name; }
+
 class ListenerRules : public ::testing::TestWithParam<ListenerCase> {};
 
 TEST_P(ListenerRules, ClickRunsTheListenersAttachedWhenItBegan) {

@@ -47,6 +47,30 @@ public:
     GameObject* show = nullptr;
 };
 
+// The game's touch-drag field rule: the pressing finger's id indexes this frame's touch list,
+// and each frame yields that frame's movement. Records every non-zero drag.
+class DragProbe : public Behaviour {
+public:
+    void OnPointerDown(const PointerEvent& e) override {
+        pressed = true;
+        pointerId = e.pointerId;
+        old = e.position;
+    }
+    void OnPointerUp(const PointerEvent&) override { pressed = false; }
+    void Update() override {
+        if (!pressed) return;
+        const auto& touches = GetInput().Touches();
+        const Vec2 p = pointerId >= 0 && pointerId < static_cast<int>(touches.size()) ? touches[pointerId].position
+                                                                                      : GetInput().MousePosition();
+        if (p != old) drags.push_back(p - old);
+        old = p;
+    }
+    bool pressed = false;
+    int pointerId = -1;
+    Vec2 old{0.0f};
+    std::vector<Vec2> drags;
+};
+
 struct UiWorld {
     std::unique_ptr<Runtime> runtime;
     UiSystem* ui = nullptr;
@@ -56,6 +80,7 @@ struct UiWorld {
         runtime = std::make_unique<Runtime>(o);
         runtime->registry.Add<Recorder>("Recorder");
         runtime->registry.Add<Swapper>("Swapper");
+        runtime->registry.Add<DragProbe>("DragProbe");
         InstallUi(*runtime);
         ui = dynamic_cast<UiSystem*>(runtime->MutableServices().ui);
     }
