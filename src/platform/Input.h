@@ -37,6 +37,10 @@ public:
     }
     void SetAxis(const std::string& axis, float value) { axes_[axis] = value; }
 
+    // Everything held this frame (input recording reads it).
+    const std::unordered_set<std::string>& HeldKeys() const { return keys_; }
+    const std::unordered_map<std::string, float>& Axes() const { return axes_; }
+
     // Filled by the platform layer (window events or script injection) before each frame.
     std::vector<Touch>& MutableTouches() { return touches_; }
     void SetMouse(Vec2 position, bool down) { mousePosition_ = position; mouseDown_ = down; }

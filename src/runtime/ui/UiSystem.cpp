@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Scene.h"
+#include "runtime/ui/InputTape.h"
 
 namespace {
 
@@ -133,6 +134,7 @@ std::vector<UiSystem::Pointer> UiSystem::CollectPointers(const Input& in) {
 }
 
 void UiSystem::BeginFrame(Scene&, const Time&) {
+    if (tape_) tape_->Frame(*services_.input);
     const Input& in = *services_.input;
     const std::vector<Pointer> pointers = CollectPointers(in);
 

@@ -10,6 +10,8 @@
 #include "runtime/core/Engine.h"
 #include "runtime/ui/Canvas.h"
 
+class InputTape;
+
 class UiSystem : public Subsystem, public Ui {
 public:
     // services is the engine's live table (the display may be installed later); fallback is the
@@ -31,8 +33,10 @@ public:
     Widget* TargetAt(Vec2 screen) const;
     // Widgets of the current scene in scene order (the drawing order).
     const std::vector<Widget*>& Widgets() const { return widgets_; }
-    // The pointer holding this widget pressed, or nullptr.
+    // Whether a pointer holds this widget pressed.
     bool IsPressed(const Widget& w) const;
+    // Records or replays the input at the start of each frame, before dispatch.
+    void SetTape(InputTape* tape) { tape_ = tape; }
 
 private:
     struct Pointer {
@@ -60,6 +64,7 @@ private:
     std::vector<Button*> buttons_;
     std::vector<Joystick*> joysticks_;
     std::vector<Press> presses_;
+    InputTape* tape_ = nullptr;
     bool mouseWasDown_ = false;
     bool mouseSeen_ = false;  // headless runs have no mouse: it counts once it moved or pressed
 };
