@@ -1,0 +1,77 @@
+#include "runtime/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "platform/Render.h"
+#include "platform/Scene.h"
+#include "runtime/audio/ClipSource.h"
+#include "runtime/audio/Spatial.h"
+
+bool AudioSystem::OpenMixer(std::string& notes) {
+    auto mixer = std::make_unique<MixerAudio>();
+    if (!mixer->Open(notes)) return false;
+    mixer_ = std::move(mixer);
+    return true;
+}
+
+void AudioSystem::SetVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
+
+void AudioSystem::SceneLoaded(Scene& scene) {
+    sources_ = scene.FindAll<ClipSource>();
+    for (ClipSource* s : sources_) {
+        // Decode the scene's clips now rather than on the frame they first play.
+        if (mixer_ && s->Info()) {
+            std::string error;
+            if (!mixer_->Load(s->Clip(), s->Info()->path, error)) std::cerr << "audio: " << error << "\n";
+        }
+        if (s->Object().ActiveInHierarchy()) s->Latch();
+    }
+}
+
+void AudioSystem::SceneUnloading(Scene&) {
+    if (mixer_) mixer_->HaltAll();
+    sources_.clear();
+}
+
+void AudioSystem::AfterUpdate(Scene& scene, const Time& time) {
+    for (ClipSource* s : sources_) {
+        s->Latch();
+        if (mixer_) Voice(*s, scene, time);
+    }
+}
+
+void AudioSystem::Voice(ClipSource& s, Scene& scene, const Time& time) {
+    MixerAudio& m = *mixer_;
+    if (s.channel >= 0 && !m.Voices(s.channel, &s)) s.channel = -1;  // ended by itself or reused
+    if (!s.IsPlaying()) {
+        if (s.channel >= 0) m.Halt(s.channel);
+        s.channel = -1;
+        return;
+    }
+    if (s.voicedPlay != s.PlayCount()) {  // a new play, or a restart
+        if (s.channel >= 0) m.Halt(s.channel);
+        s.channel = m.Start(s.Clip(), s.Info()->path, s.loop, &s);
+        s.voicedPlay = s.PlayCount();
+        s.channelPaused = false;
+    }
+    if (s.channel < 0) return;  // a one-shot the device finished before the game clock did
+
+    const bool hold = time.timeScale == 0.0f && !s.loop;
+    if (hold != s.channelPaused) {
+        m.Pause(s.channel, hold);
+        s.channelPaused = hold;
+    }
+    float gain = s.Volume() * volume_;
+    float pan = 0.0f;
+    if (s.spatial) {
+        if (const Camera* cam = scene.MainCamera()) {
+            const Transform& t = cam->Object().GetTransform();
+            const SpatialMix mix = ComputeSpatial(t.Position(), t.Rotation(), s.GetTransform().Position(),
+                                                  s.minDistance, s.maxDistance);
+            gain *= mix.gain;
+            pan = mix.pan;
+        }
+    }
+    m.SetMix(s.channel, gain, pan);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The audio subsystem and the listener service. It knows the clip set, starts the playOnStart
+// sources, stops the sources of deactivated objects, and (with a mixer) voices every playing
+// source on a channel, mixed by its volume, the listener volume and its place relative to the
+// active camera.
+//
+// Time scale 0 (pause, freeze): a source's position on the game clock holds, so the mixer pauses
+// the channels of one-shot sounds and resumes them where they were when time runs again. Loops
+// keep sounding (pausing does not silence the building); the listener volume is what silences.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "runtime/audio/ClipLibrary.h"
+#include "runtime/audio/MixerAudio.h"
+#include "runtime/core/Engine.h"
+
+class ClipSource;
+
+class AudioSystem : public Subsystem, public AudioListener {
+public:
+    explicit AudioSystem(const std::string& soundsFolder) { library_.Scan(soundsFolder); }
+
+    // Opens SDL2_mixer (falling back to the dummy driver); without it only the state is kept.
+    bool OpenMixer(std::string& notes);
+    const ClipLibrary& Library() const { return library_; }
+    MixerAudio* Mixer() const { return mixer_.get(); }
+
+    // AudioListener
+    void SetVolume(float volume) override;
+    float Volume() const override { return volume_; }
+
+    // Subsystem
+    void SceneLoaded(Scene& scene) override;
+    void SceneUnloading(Scene& scene) override;
+    void AfterUpdate(Scene& scene, const Time& time) override;
+
+private:
+    void Voice(ClipSource& s, Scene& scene, const Time& time);
+
+    ClipLibrary library_;
+    std::unique_ptr<MixerAudio> mixer_;
+    float volume_ = 1.0f;
+    std::vector<ClipSource*> sources_;  // of the current scene
+};

@@ -1,0 +1,40 @@
+#pragma once
+// The sound clips the game can play: every NAME.wav in the sounds folder, known by NAME, with
+// its length read from the WAV header. Reading the headers needs no audio device.
+#include <map>
+#include <set>
+#include <string>
+
+struct WavInfo {
+    int channels = 0;
+    int sampleRate = 0;     // frames per second
+    int bitsPerSample = 0;
+    double seconds = 0.0;   // length of the sample data
+};
+
+// Reads a RIFF/WAVE header (PCM); false with the reason in error.
+bool ReadWavInfo(const std::string& path, WavInfo& info, std::string& error);
+
+struct ClipInfo {
+    std::string path;
+    double seconds = 0.0;
+};
+
+class ClipLibrary {
+public:
+    // Scans folder for *.wav; a file that cannot be read is left out and reported in errors.
+    void Scan(const std::string& folder);
+    // nullptr for an unknown clip.
+    const ClipInfo* Find(const std::string& name) const;
+    const std::map<std::string, ClipInfo>& All() const { return clips_; }
+    const std::string& Folder() const { return folder_; }
+    const std::string& Errors() const { return errors_; }
+    // Says once per clip name on stderr that a source was given a clip that does not exist.
+    void ReportUnknown(const std::string& clip, const std::string& objectPath) const;
+
+private:
+    std::string folder_;
+    std::map<std::string, ClipInfo> clips_;
+    std::string errors_;  // one line per unreadable file
+    mutable std::set<std::string> reported_;
+};

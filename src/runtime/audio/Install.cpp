@@ -1,0 +1,23 @@
+#include "runtime/audio/Install.h"
+
+#include <iostream>
+
+#include "runtime/audio/AudioSteps.h"
+#include "runtime/audio/AudioSystem.h"
+#include "runtime/audio/ClipSource.h"
+#include "runtime/core/Runtime.h"
+
+void InstallAudio(Runtime& runtime) {
+    AudioSystem& audio =
+        runtime.AddSubsystem(std::make_unique<AudioSystem>(std::string(NW_GENERATED_ASSETS) + "/sounds"));
+    if (!audio.Library().Errors().empty()) std::cerr << "audio: " << audio.Library().Errors();
+    if (!runtime.options.headless) {
+        std::string notes;
+        audio.OpenMixer(notes);  // without a mixer the game runs silent on the same state
+        if (!notes.empty()) std::cerr << notes << "\n";
+    }
+    runtime.MutableServices().listener = &audio;
+    const ClipLibrary& library = audio.Library();
+    runtime.registry.Add("AudioSource", [&library] { return std::make_unique<ClipSource>(library); });
+    AddAudioSteps(runtime.steps);
+}

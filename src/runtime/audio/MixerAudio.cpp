@@ -1,0 +1,105 @@
+#include "runtime/audio/MixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kChannels = 32;
+
+bool TryOpen(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+MixerAudio::~MixerAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool MixerAudio::Open(std::string& notes) {
+    std::string error;
+    if (!TryOpen(error)) {
+        notes = "audio: no sound device (" + error + "); using the dummy driver";
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (!TryOpen(error)) {
+            notes += "; that failed too (" + error + "): no sound";
+            return false;
+        }
+    }
+    open_ = true;
+    driver_ = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
+    owners_.assign(static_cast<size_t>(Mix_AllocateChannels(kChannels)), nullptr);
+    return true;
+}
+
+bool MixerAudio::Load(const std::string& name, const std::string& path, std::string& error) {
+    if (!open_) return false;
+    if (chunks_.count(name)) return true;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+        error = path + ": " + Mix_GetError();
+        return false;
+    }
+    chunks_[name] = chunk;
+    return true;
+}
+
+int MixerAudio::Start(const std::string& name, const std::string& path, bool loop, const void* owner) {
+    std::string error;
+    if (!Load(name, path, error)) return -1;
+    const int channel = Mix_PlayChannel(-1, chunks_[name], loop ? -1 : 0);
+    if (channel < 0 || channel >= static_cast<int>(owners_.size())) return -1;
+    owners_[channel] = owner;
+    return channel;
+}
+
+bool MixerAudio::Voices(int channel, const void* owner) const {
+    return channel >= 0 && channel < static_cast<int>(owners_.size()) && owners_[channel] == owner &&
+           Mix_Playing(channel);
+}
+
+void MixerAudio::Halt(int channel) {
+    if (channel < 0 || channel >= static_cast<int>(owners_.size())) return;
+    Mix_HaltChannel(channel);
+    owners_[channel] = nullptr;
+}
+
+void MixerAudio::HaltAll() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    std::fill(owners_.begin(), owners_.end(), nullptr);
+}
+
+void MixerAudio::Pause(int channel, bool paused) {
+    if (paused)
+        Mix_Pause(channel);
+    else
+        Mix_Resume(channel);
+}
+
+void MixerAudio::SetMix(int channel, float volume, float pan) {
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    // Balance law: the centre keeps both sides at full, the far side fades to a fifth.
+    const float p = std::clamp(pan, -1.0f, 1.0f);
+    const auto side = [](float f) { return static_cast<Uint8>(std::lround(255.0f * (1.0f - 0.8f * std::max(0.0f, f)))); };
+    Mix_SetPanning(channel, side(p), side(-p));
+}
+
+int MixerAudio::PlayingChannels() const { return open_ ? Mix_Playing(-1) : 0; }

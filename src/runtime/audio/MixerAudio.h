@@ -1,0 +1,40 @@
+#pragma once
+// SDL2_mixer voices for the audio sources. Channels are started, stopped, paused and mixed by
+// the audio subsystem; each channel remembers which source it voices.
+#include <map>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+class MixerAudio {
+public:
+    MixerAudio() = default;
+    ~MixerAudio();
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    // Opens the audio device, or the dummy driver when no device opens; false when neither does.
+    // notes says what happened (the device's failure before the fallback).
+    bool Open(std::string& notes);
+    const std::string& Driver() const { return driver_; }
+
+    // Decodes a clip once; false with the reason in error.
+    bool Load(const std::string& name, const std::string& path, std::string& error);
+    // Starts a clip on a free channel for owner; -1 when it cannot.
+    int Start(const std::string& name, const std::string& path, bool loop, const void* owner);
+    // Whether the channel still voices owner's sound (not ended, not reused).
+    bool Voices(int channel, const void* owner) const;
+    void Halt(int channel);
+    void HaltAll();
+    void Pause(int channel, bool paused);
+    // volume 0..1, pan -1..1.
+    void SetMix(int channel, float volume, float pan);
+    int PlayingChannels() const;
+
+private:
+    bool open_ = false;
+    std::string driver_;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::vector<const void*> owners_;  // per channel
+};
