@@ -257,10 +257,6 @@ void Renderer::Collect(const Scene& scene, std::vector<Drawable>& out) {
         if (!r->enabled || !r->Object().ActiveInHierarchy()) continue;
         const glm::mat4 world = r->GetTransform().WorldMatrix();
         if (IsProceduralMesh(r->mesh)) {
-            const auto& names = TextureNames();
-            if (!r->texture.empty() && std::find(names.begin(), names.end(), r->texture) == names.end())
-                Warn("tex:" + r->Object().Path(), "MeshRenderer on " + r->Object().Path() + ": no texture named '" +
-                                                       r->texture + "' (tiles, plaster, wood, metal, rust); drawn plain");
             out.push_back({MeshFor(r->mesh, r->meshSize), world, r->color, r->emissive, TextureFor(r->texture),
                            r->textureScale});
             continue;

@@ -15,25 +15,26 @@ uint32_t Hash(int x, int y, uint32_t seed) {
 }
 float Rand(int x, int y, uint32_t seed) { return (Hash(x, y, seed) & 0xffffff) / float(0xffffff); }
 
-// Value noise on a lattice of `period` cells that wraps, so the texture tiles.
-float Noise(float u, float v, int period, uint32_t seed) {
-    const float x = u * period, y = v * period;
+// Value noise on a lattice of px by py cells that wraps, so the texture tiles.
+float NoiseXY(float u, float v, int px, int py, uint32_t seed) {
+    const float x = u * px, y = v * py;
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     const float fx = x - x0, fy = y - y0;
     const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-    auto at = [&](int i, int j) { return Rand(((i % period) + period) % period, ((j % period) + period) % period, seed); };
+    auto at = [&](int i, int j) { return Rand(((i % px) + px) % px, ((j % py) + py) % py, seed); };
     const float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
     return glm::mix(glm::mix(a, b, sx), glm::mix(c, d, sx), sy);
 }
-float Fractal(float u, float v, int period, uint32_t seed, int octaves = 4) {
+float FractalXY(float u, float v, int px, int py, uint32_t seed, int octaves = 4) {
     float sum = 0, weight = 0, amp = 1;
     for (int o = 0; o < octaves; ++o) {
-        sum += Noise(u, v, period << o, seed + o) * amp;
+        sum += NoiseXY(u, v, px << o, py << o, seed + o) * amp;
         weight += amp;
         amp *= 0.5f;
     }
     return sum / weight;
 }
+float Fractal(float u, float v, int period, uint32_t seed, int octaves = 4) { return FractalXY(u, v, period, period, seed, octaves); }
 
 using Texel = std::function<Vec3(float u, float v)>;
 
@@ -69,8 +70,8 @@ Vec3 Wood(float u, float v) {
 }
 
 Vec3 Metal(float u, float v) {
-    const float brushed = Fractal(u * 0.125f, v, 8, 41, 4);  // streaks along u
-    const float scratch = glm::smoothstep(0.92f, 1.0f, Noise(u, v * 4.0f, 16, 43));
+    const float brushed = FractalXY(u, v, 1, 8, 41, 4);  // streaks along u
+    const float scratch = glm::smoothstep(0.92f, 1.0f, NoiseXY(u, v, 4, 64, 43));
     const float shade = 0.6f + 0.25f * brushed + 0.15f * scratch;
     return Vec3(shade * 0.95f, shade * 0.97f, shade);
 }

@@ -13,6 +13,7 @@
 #include "runtime/render/Gl.h"
 #include "runtime/render/Textures.h"
 #include "runtime/ui/Canvas.h"
+#include "runtime/ui/UiSystem.h"
 
 namespace {
 
@@ -271,10 +272,9 @@ void UiPainter::DrawWidgets(const Scene& scene, const CanvasMapping& m) {
             Rect({trackRect.x, trackRect.y, trackRect.z * t, track}, w->color);
             Picture("circle", {r.x + r.z * t - knob * 0.5f, r.y, knob, knob}, w->color);
         } else if (auto* stick = dynamic_cast<Joystick*>(w)) {
-            const Vec2 v = glm::clamp(stick->Value(), Vec2(-1.0f), Vec2(1.0f));
             Picture("ring", r, w->color * Vec4(1, 1, 1, 0.45f));
             const Vec2 knob{r.z * 0.45f, r.w * 0.45f};
-            const Vec2 centre = Vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f) + v * Vec2(r.z, r.w) * 0.3f;
+            const Vec2 centre = JoystickPointFor(*stick, m, stick->Value());  // where the finger holds it
             Picture("circle", {centre.x - knob.x * 0.5f, centre.y - knob.y * 0.5f, knob.x, knob.y},
                     w->color * Vec4(1, 1, 1, 0.7f));
         }

@@ -1,0 +1,182 @@
+// Real GL rendering on the offscreen driver: the fixture room against its reference picture,
+// the anti-aliasing pass, letterboxing, cameras, and the script step.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include <stb_image.h>
+
+#include "RenderSupport.h"
+#include "platform/Render.h"
+#include "platform/Scene.h"
+#include "runtime/render/HeadlessDisplay.h"
+
+namespace {
+
+const std::string kRoom = std::string(NW_FIXTURES) + "/render_room.json";
+const std::string kReference = std::string(NW_FIXTURES) + "/render_room_reference.png";
+constexpr int kFrames = 10;
+
+struct Difference {
+    double mean = 0.0;       // per channel, 0..255
+    double farFraction = 0;  // pixels with a channel more than 16 levels away
+};
+Difference Compare(const Image8& a, const Image8& b) {
+    Difference d;
+    if (a.width != b.width || a.height != b.height) return {255.0, 1.0};
+    size_t far = 0;
+    for (size_t p = 0; p < a.rgba.size(); p += 4) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int delta = std::abs(int(a.rgba[p + c]) - int(b.rgba[p + c]));
+            d.mean += delta;
+            worst = std::max(worst, delta);
+        }
+        far += worst > 16;
+    }
+    const size_t pixels = a.rgba.size() / 4;
+    d.mean /= pixels * 3.0;
+    d.farFraction = double(far) / pixels;
+    return d;
+}
+
+bool ReadPng(const std::string& file, Image8& out) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+    if (!data) return false;
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(data, data + size_t(w) * h * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+Image8 RenderRoom(OffscreenRun& run, const std::function<void(Scene&)>& adjust = nullptr) {
+    std::string error;
+    EXPECT_TRUE(run.Load(kRoom, error)) << error;
+    if (adjust) adjust(*run.runtime->engine->CurrentScene());
+    return run.Render(kFrames);
+}
+
+}  // namespace
+
+TEST(OffscreenRender, FixtureRoomMatchesItsReference) {
+    OffscreenRun run;
+    ASSERT_TRUE(run.display->Window().IsOpen()) << run.display->Window().Error();
+    const Image8 frame = RenderRoom(run);
+    ASSERT_EQ(frame.width, 1280);
+    ASSERT_EQ(frame.height, 720);
+    EXPECT_TRUE(run.GetRenderer().AntiAliasingActive());
+    std::string error;
+    if (std::getenv("NW_UPDATE_REFERENCES")) {
+        ASSERT_TRUE(WritePng(kReference, frame, error)) << error;
+    }
+    Image8 reference;
+    ASSERT_TRUE(ReadPng(kReference, reference)) << kReference << " is missing; NW_UPDATE_REFERENCES=1 writes it";
+    const Difference d = Compare(frame, reference);
+    if (d.mean > 0.5 || d.farFraction > 0.002) {
+        const std::string actual = std::string(NW_BINARY_DIR) + "/render_room_actual.png";
+        WritePng(actual, frame, error);
+        ADD_FAILURE() << "frame differs from " << kReference << " (mean " << d.mean << ", far pixels "
+                      << d.farFraction * 100 << "%); this frame is in " << actual;
+    }
+}
+
+TEST(OffscreenRender, AntiAliasingPassSmoothsEdgesOnlySlightly) {
+    OffscreenRun run;
+    const Image8 on = RenderRoom(run);
+    const Image8 off = RenderRoom(run, [](Scene& s) { s.MainCamera()->antiAliasing = false; });
+    const Difference d = Compare(on, off);
+    EXPECT_GT(d.mean, 0.02) << "the pass changed nothing";
+    EXPECT_LT(d.mean, 2.0) << "the pass changed more than edges";
+    EXPECT_LT(d.farFraction, 0.05);
+}
+
+TEST(OffscreenRender, ShaderThatDoesNotCompileSwitchesThePassOff) {
+    OffscreenRun plain;
+    const Image8 off = RenderRoom(plain, [](Scene& s) { s.MainCamera()->antiAliasing = false; });
+
+    OffscreenRun run;
+    run.GetRenderer().SetAntiAliasingShader("this is not a shader");
+    const Image8 frame = RenderRoom(run);
+    EXPECT_FALSE(run.GetRenderer().AntiAliasingActive());
+    EXPECT_EQ(frame.rgba, off.rgba) << "with the pass off the frame is the plain one";
+}
+
+TEST(OffscreenRender, QualityLevelsSwitchThePassAtOnceOrAtTheNextScene) {
+    OffscreenRun run;
+    RenderRoom(run);
+    Display& display = *run.runtime->engine->GetServices().display;
+    display.SetQualityLevel(0, false);  // the menu's choice: costly changes wait
+    EXPECT_EQ(display.QualityLevel(), 0);
+    EXPECT_TRUE(run.GetRenderer().AntiAliasingActive());
+    RenderRoom(run);  // the next scene start applies it
+    EXPECT_FALSE(run.GetRenderer().AntiAliasingActive());
+    display.SetQualityLevel(3, true);
+    EXPECT_TRUE(run.GetRenderer().AntiAliasingActive());
+}
+
+TEST(OffscreenRender, OtherScreenShapesAreLetterboxed) {
+    OffscreenRun run(1280, 960);
+    const Image8 frame = RenderRoom(run);
+    ASSERT_EQ(frame.height, 960);
+    auto rowIsBlack = [&](int y) {
+        for (int x = 0; x < frame.width; ++x)
+            for (int c = 0; c < 3; ++c)
+                if (frame.rgba[(size_t(y) * frame.width + x) * 4 + c] != 0) return false;
+        return true;
+    };
+    EXPECT_TRUE(rowIsBlack(0));
+    EXPECT_TRUE(rowIsBlack(119));
+    EXPECT_TRUE(rowIsBlack(841));
+    EXPECT_TRUE(rowIsBlack(959));
+    EXPECT_FALSE(rowIsBlack(480));
+}
+
+TEST(OffscreenRender, TheActiveCameraWithTheHighestDepthDraws) {
+    // Fresh runs, so flickering lamps are at the same moment in each.
+    OffscreenRun first, other, third;
+    const Image8 main = RenderRoom(first);
+    const Image8 second = RenderRoom(other, [](Scene& s) { s.Find("SecondCamera")->SetActive(true); });
+    EXPECT_GT(Compare(main, second).mean, 5.0);
+    const Image8 back = RenderRoom(third, [](Scene& s) {
+        s.Find("SecondCamera")->SetActive(true);
+        s.Find("SecondCamera")->GetComponent<Camera>()->enabled = false;
+    });
+    EXPECT_EQ(back.rgba, main.rgba);
+}
+
+TEST(OffscreenRender, ScreenshotStepWritesThePng) {
+    OffscreenRun run;
+    std::string error;
+    ASSERT_TRUE(run.Load(kRoom, error)) << error;
+    const std::string file = std::string(NW_BINARY_DIR) + "/screenshot_step.png";
+    std::remove(file.c_str());
+    ScriptContext ctx(*run.runtime->engine, 1.0f / 60.0f);
+    const auto* step = run.runtime->steps.Find("screenshot");
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->step(ctx, {file}), "");
+    Image8 written;
+    ASSERT_TRUE(ReadPng(file, written));
+    EXPECT_EQ(written.width, 1280);
+    EXPECT_NE(step->step(ctx, {"/no/such/folder/x.png"}), "");
+    EXPECT_NE(step->step(ctx, {}), "");
+}
+
+TEST(HeadlessRender, HasAFixedDisplayAndRefusesScreenshots) {
+    RunOptions o;
+    o.headless = true;
+    Runtime runtime(o);
+    InstallRender(runtime);
+    auto* display = dynamic_cast<HeadlessDisplay*>(runtime.engine->GetServices().display);
+    ASSERT_NE(display, nullptr);
+    display->SetResolution(800, 450, true);
+    EXPECT_EQ(display->ScreenSize().width, 1280);
+    EXPECT_EQ(display->RequestedResolution().width, 800);
+    display->SetQualityLevel(7);
+    EXPECT_EQ(display->QualityLevel(), 3);
+    ScriptContext ctx(*runtime.engine, 1.0f / 60.0f);
+    const std::string message = runtime.steps.Find("screenshot")->step(ctx, {"x.png"});
+    EXPECT_NE(message.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << message;
+}
