@@ -85,3 +85,30 @@ TEST(Steps, ExpectTextMatchesPartOfTheLabel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Steps, AScriptPlaysTheHudAndAHiddenButtonFailsIt) {
+    UiWorld w;
+    w.LoadHud();
+    const std::string file = std::string(NW_BINARY_DIR) + "/ui_steps_test.script";
+    std::ofstream(file) << "# the HUD as a player would use it\n"
+                           "expect-text Status Day 3 of 10\n"
+                           "stick 0 1 0.5\n"
+                           "drag 20 0\n"
+                           "click Interact\n"
+                           "key escape\n"
+                           "click Resume\n";
+    ScriptContext ctx(w.engine(), 1.0f / 60.0f);
+    EXPECT_EQ(RunScript(file, ctx, w.runtime->steps), 0);
+    EXPECT_EQ(w.Get<Recorder>("Log").log, "hit;");
+    EXPECT_EQ(w.Get<DragProbe>("Look").drags, std::vector<Vec2>{Vec2(20, 0)});
+    std::ofstream(file) << "click Hidden\n";
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunScript(file, ctx, w.runtime->steps), 1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("ui_steps_test.script:1: click Hidden"), std::string::npos) << err;
+    EXPECT_NE(err.find("button 'Hidden' is hidden"), std::string::npos) << err;
+}
+
+}  // namespace
