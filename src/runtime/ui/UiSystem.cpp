@@ -140,41 +140,20 @@ void UiSystem::BeginFrame(Scene&, const Time&) {
 
     // A press whose pointer is gone (lifted without an end, or the mouse superseded by a touch)
     // ends without a tap.
-    for (size_t i = 0; i < presses_.size();) {
-        const int id = presses_[i].pointerId;
-        const bool present = std::any_of(pointers.begin(), pointers.end(), [&](const Pointer& p) { return p.id == id; });
-        if (present) {
-            ++i;
-            continue;
-        }
-        const Press gone = presses_[i];
-        presses_.erase(presses_.begin() + static_cast<long>(i));
-        Release(gone, Vec2(0.0f), false);
-    }
+    std::vector<int> gone;
+    for (const Press& press : presses_)
+        if (std::none_of(pointers.begin(), pointers.end(), [&](const Pointer& p) { return p.id == press.pointerId; }))
+            gone.push_back(press.pointerId);
+    for (int id : gone) EndPress(id, Vec2(0.0f), false);
 
     for (const Pointer& p : pointers) {
         if (p.began) {
-            if (Press* old = FindPress(p.id)) {
-                const Press stale = *old;
-                std::erase_if(presses_, [&](const Press& x) { return x.pointerId == p.id; });
-                Release(stale, p.position, false);
-            }
+            EndPress(p.id, p.position, false);  // a stale press of a reused id
             Begin(p);
-            if (p.ended) {  // pressed and lifted within one frame: still a tap
-                if (Press* now = FindPress(p.id)) {
-                    const Press done = *now;
-                    std::erase_if(presses_, [&](const Press& x) { return x.pointerId == p.id; });
-                    Release(done, p.position, true);
-                }
-            }
+            if (p.ended) EndPress(p.id, p.position, true);  // down and up within one frame: still a tap
         } else if (Press* press = FindPress(p.id)) {
-            if (p.ended) {
-                const Press done = *press;
-                std::erase_if(presses_, [&](const Press& x) { return x.pointerId == p.id; });
-                Release(done, p.position, true);
-            } else {
-                Hold(*press, p.position);
-            }
+            if (p.ended) EndPress(p.id, p.position, true);
+            else Hold(*press, p.position);
         }
     }
 
@@ -206,10 +185,14 @@ void UiSystem::Hold(Press& press, Vec2 position) {
     }
 }
 
-void UiSystem::Release(const Press& press, Vec2 position, bool tap) {
-    Widget* w = press.widget;
+void UiSystem::EndPress(int pointerId, Vec2 position, bool tap) {
+    Press* press = FindPress(pointerId);
+    if (!press) return;
+    const Press done = *press;
+    std::erase_if(presses_, [&](const Press& x) { return x.pointerId == pointerId; });
+    Widget* w = done.widget;
     if (auto* j = dynamic_cast<Joystick*>(w)) j->SetValue(Vec2(0.0f));
-    const PointerEvent ev{press.pointerId, position};
+    const PointerEvent ev{pointerId, position};
     SendToBehaviours(*w, [&](Behaviour& b) { b.OnPointerUp(ev); });
     // A tap clicks when the finger comes up over the button it went down on.
     if (auto* button = dynamic_cast<Button*>(w); button && tap && TargetAt(position) == button) button->Click();

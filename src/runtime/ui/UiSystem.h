@@ -53,7 +53,8 @@ private:
     std::vector<Pointer> CollectPointers(const Input& input);
     void Begin(const Pointer& p);
     void Hold(Press& press, Vec2 position);
-    void Release(const Press& press, Vec2 position, bool tap);
+    // Ends the pointer's press, if any: pointer-up, and a click when a tap ends over its button.
+    void EndPress(int pointerId, Vec2 position, bool tap);
     void ClickButtonsByKey(const Input& input);
     void DriveJoysticksByKeys(const Input& input);
     Press* FindPress(int pointerId);
