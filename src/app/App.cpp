@@ -9,6 +9,7 @@
 #include "game/GameRegistry.h"
 #include "platform/Prefs.h"
 #include "runtime/ads/Install.h"
+#include "runtime/audio/Install.h"
 #include "runtime/render/Install.h"
 #include "runtime/render/Window.h"
 #include "runtime/ui/Install.h"
@@ -18,6 +19,7 @@ std::unique_ptr<Runtime> CreateRuntime(const RunOptions& options, Prefs& prefs) 
     runtime->MutableServices().prefs = &prefs;
     InstallRender(*runtime);
     InstallUi(*runtime);
+    InstallAudio(*runtime);
     InstallAds(*runtime);
     RegisterGameBehaviours(runtime->registry);
     AddGameSteps(runtime->steps);

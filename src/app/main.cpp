@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/PrefsCommand.h"
 #include "runtime/prefs/SqlitePrefs.h"
+#include "runtime/ui/InputTape.h"
 
 namespace {
 
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
     app.add_flag("--windowed", options.windowed, "Open a window instead of full screen");
     app.add_option("--size", size, "Window size, WxH");
     app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG and exit");
+    std::string record, replay;
+    app.add_option("--record", record, "Record the input of every frame into this file");
+    app.add_option("--replay", replay, "Play the input recorded in this file")->check(CLI::ExistingFile);
 
     std::vector<std::string> prefsArgs;
     CLI::App* prefs = app.add_subcommand("prefs", "Inspect and repair saves: list | get KEY | set KEY VALUE | reset-progress");
@@ -66,6 +70,10 @@ int main(int argc, char** argv) {
     }
 
     auto runtime = CreateRuntime(options, *store);
+    if ((!record.empty() && !RecordInput(*runtime, record, error)) || (!replay.empty() && !ReplayInput(*runtime, replay, error))) {
+        std::cerr << error << "\n";
+        return 2;
+    }
     const std::string scene = options.scene.empty() ? DefaultScene() : options.scene;
     if (!runtime->engine->LoadNow(scene, error)) {
         std::cerr << error << "\n";
