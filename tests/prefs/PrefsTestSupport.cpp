@@ -43,7 +43,9 @@ std::map<std::string, std::string> Snapshot(const std::string& dir) {
     return files;
 }
 
-Helper StartHelper(const std::string& mode, const std::string& dir) {
+namespace {
+
+Helper Spawn(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
@@ -54,16 +56,18 @@ Helper StartHelper(const std::string& mode, const std::string& dir) {
 
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.push_back("NW_PREFS_HELPER=" + mode);
-    env.push_back("NW_PREFS_HELPER_DIR=" + dir);
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    char* argv[] = {self.data(), nullptr};
+    std::vector<std::string> argStrings = {program};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
 
     Helper h;
-    const int rc = posix_spawn(&h.pid, self.c_str(), &actions, nullptr, argv, envp.data());
+    const int rc = posix_spawn(&h.pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(err[1]);
@@ -71,6 +75,22 @@ Helper StartHelper(const std::string& mode, const std::string& dir) {
     h.out = out[0];
     h.err = err[0];
     return h;
+}
+
+}  // namespace
+
+Helper StartHelper(const std::string& mode, const std::string& dir) {
+    return Spawn(fs::read_symlink("/proc/self/exe").string(), {},
+                 {"NW_PREFS_HELPER=" + mode, "NW_PREFS_HELPER_DIR=" + dir});
+}
+
+Finished RunProgram(const std::string& program, const std::vector<std::string>& args) {
+    Helper h = Spawn(program, args, {});
+    Finished f;
+    f.out = ReadAll(h.out);  // the programs under test write little to stderr, so one pipe at a time is safe
+    f.err = ReadAll(h.err);
+    f.status = Wait(h);
+    return f;
 }
 
 std::string ReadAll(int fd) {

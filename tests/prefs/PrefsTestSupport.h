@@ -32,5 +32,12 @@ struct Helper {
 Helper StartHelper(const std::string& mode, const std::string& dir);
 // Everything left to read on fd, until the writer closes it.
 std::string ReadAll(int fd);
+// Runs a program to its end with stdout and stderr captured.
+struct Finished {
+    int status = -1;
+    std::string out, err;
+};
+Finished RunProgram(const std::string& program, const std::vector<std::string>& args);
+
 // Waits for the helper and returns its exit status (128 + signal when killed).
 int Wait(const Helper& helper);

@@ -193,7 +193,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& dir, std::stri
         error = "cannot use " + dir + " as the folder of the saves: " + (ec ? ec.message() : "not a folder");
         return nullptr;
     }
-    const std::string file = (fs::path(dir) / STORE_FILE).string();
+    const std::string file = (fs::absolute(dir, ec).lexically_normal() / STORE_FILE).string();
     const auto status = fs::status(file, ec);
     if (ec && ec != std::errc::no_such_file_or_directory) {
         error = "cannot read the save file " + file + ": " + ec.message();
