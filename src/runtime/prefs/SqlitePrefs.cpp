@@ -71,7 +71,8 @@ bool QueryInt(sqlite3* db, const char* sql, int& out, std::string& why) {
 class SideFiles {
 public:
     explicit SideFiles(const std::string& file) : file_(file) {
-        for (int i = 0; i < 3; ++i) existed_[i] = fs::exists(file_ + SUFFIXES[i]);
+        std::error_code ec;
+        for (int i = 0; i < 3; ++i) existed_[i] = fs::exists(file_ + SUFFIXES[i], ec);
     }
     void RemoveNew() const {
         std::error_code ec;
@@ -189,7 +190,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& dir, std::stri
     }
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec || !fs::is_directory(dir)) {
+    if (ec || !fs::is_directory(dir, ec)) {
         error = "cannot use " + dir + " as the folder of the saves: " + (ec ? ec.message() : "not a folder");
         return nullptr;
     }
