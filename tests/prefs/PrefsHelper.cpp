@@ -1,5 +1,7 @@
 // The store tests run this binary again as a helper process, chosen by NW_PREFS_HELPER:
 //   writer  writes increasing values forever and acknowledges each on stdout (killed by the test)
+//   paced-writer  the same with a millisecond between rounds, as a game writes, so runs can last
+//           past the first checkpoint without a huge WAL
 //   full    writes while the file size limit forbids any growth, then with it lifted
 //   open    tries to open the store (as an unprivileged user when run as root), prints the error
 // The helper runs before main() and never returns into the tests.
@@ -22,7 +24,7 @@ void Ack(long i) {
     if (write(1, line, static_cast<size_t>(n)) != n) std::_Exit(4);
 }
 
-int Writer(const std::string& dir) {
+int Writer(const std::string& dir, bool paced) {
     std::string error;
     auto store = SqlitePrefs::Open(dir, error);
     if (!store) {
@@ -34,6 +36,7 @@ int Writer(const std::string& dir) {
         store->SetFloat("half", i * 0.5f);
         store->SetInt("counter", i);
         Ack(i);
+        if (paced) usleep(1000);
     }
 }
 
@@ -74,7 +77,7 @@ int RunHelper() {
     const char* dir = std::getenv("NW_PREFS_HELPER_DIR");
     if (!mode || !dir) return -1;
     const std::string m = mode;
-    if (m == "writer") return Writer(dir);
+    if (m == "writer" || m == "paced-writer") return Writer(dir, m == "paced-writer");
     if (m == "full") return Full(dir);
     if (m == "open") return TryOpen(dir);
     return 7;

@@ -27,9 +27,13 @@ TEST(SqlitePrefsDurability, EveryAcknowledgedWriteSurvivesSigkill) {
     long acked = 0;  // the writer's last acknowledged round over all runs
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        Helper h = StartHelper("writer", dir.Path());
-        // From the first microseconds (killed while opening) to well into the writing.
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 60000)(rng)));
+        // Most runs are killed between their first microseconds (still opening) and well into a flood
+        // of writes; every fourth lives past one second, so the kill can land in a checkpoint.
+        const bool longRun = round % 4 == 3;
+        Helper h = StartHelper(longRun ? "paced-writer" : "writer", dir.Path());
+        const int killAfterUs = longRun ? std::uniform_int_distribution<int>(950000, 1200000)(rng)
+                                        : std::uniform_int_distribution<int>(0, 60000)(rng);
+        std::this_thread::sleep_for(std::chrono::microseconds(killAfterUs));
         kill(h.pid, SIGKILL);
         const std::string out = ReadAll(h.out);
         const std::string err = ReadAll(h.err);
