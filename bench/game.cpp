@@ -1,0 +1,99 @@
+// Per-frame cost of the day-and-player behaviours in "MainGame": game flow, player state,
+// movement, look field, camera effects, settings and adverts, while the player walks.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "app/App.h"
+#include "game/frontend/AdManager.h"
+#include "game/frontend/QualitySetter.h"
+#include "game/gameflow/GameControl.h"
+#include "game/player/CameraControl.h"
+#include "game/player/CameraEffects.h"
+#include "game/player/FixedTouchField.h"
+#include "game/player/MovementControls.h"
+#include "game/player/PlayerControl.h"
+#include "game/player/TouchControl.h"
+#include "platform/Scene.h"
+#include "runtime/core/Script.h"
+#include "runtime/prefs/SqlitePrefs.h"
+
+namespace {
+
+bool IsOurs(const Behaviour* b) {
+    return dynamic_cast<const GameControl*>(b) || dynamic_cast<const PlayerControl*>(b) ||
+           dynamic_cast<const MovementControls*>(b) || dynamic_cast<const FixedTouchField*>(b) ||
+           dynamic_cast<const TouchControl*>(b) || dynamic_cast<const CameraControl*>(b) ||
+           dynamic_cast<const CameraShake*>(b) || dynamic_cast<const LookAt*>(b) ||
+           dynamic_cast<const Rotation*>(b) || dynamic_cast<const QualitySetter*>(b) ||
+           dynamic_cast<const AdManager*>(b);
+}
+
+struct Day {
+    std::string dir;
+    std::unique_ptr<SqlitePrefs> prefs;
+    std::unique_ptr<Runtime> runtime;
+    std::vector<Behaviour*> ours;
+
+    Day() {
+        dir = (std::filesystem::temp_directory_path() / ("nw-bench-game-" + std::to_string(::getpid()))).string();
+        std::filesystem::remove_all(dir);
+        std::string error;
+        prefs = SqlitePrefs::Open(dir, error);
+        RunOptions o;
+        o.headless = true;
+        runtime = CreateRuntime(o, *prefs);
+        if (!runtime->engine->LoadNow("MainGame", error)) {
+            std::cerr << error << "\n";
+            return;
+        }
+        // Past the banner, walking with the look field pressed and a shake running.
+        ScriptContext ctx(*runtime->engine, o.frameSeconds);
+        ctx.RunSeconds(8.0f);
+        runtime->engine->GetInput().SetAxis("gamepad y", 0.5f);
+        ctx.RunFrames(2);
+        for (Behaviour* b : runtime->engine->CurrentScene()->Behaviours())
+            if (IsOurs(b)) ours.push_back(b);
+    }
+    ~Day() {
+        runtime.reset();
+        prefs.reset();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+// What these behaviours cost in one frame: their Update hooks and the fixed step of the spinner.
+void BM_DayBehavioursPerFrame(benchmark::State& state) {
+    Day day;
+    if (day.ours.empty()) {
+        state.SkipWithError("MainGame did not load");
+        return;
+    }
+    for (auto _ : state) {
+        for (Behaviour* b : day.ours) {
+            if (!b->IsActiveAndEnabled()) continue;
+            b->Update();
+            b->FixedUpdate();
+        }
+    }
+    state.counters["behaviours"] = static_cast<double>(day.ours.size());
+}
+BENCHMARK(BM_DayBehavioursPerFrame);
+
+// The whole headless frame of the scene, for scale.
+void BM_MainGameFrame(benchmark::State& state) {
+    Day day;
+    if (day.ours.empty()) {
+        state.SkipWithError("MainGame did not load");
+        return;
+    }
+    for (auto _ : state) day.runtime->engine->Frame(1.0f / 60.0f);
+}
+BENCHMARK(BM_MainGameFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();
