@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/prefs/SqlitePrefs.h"
@@ -49,8 +50,9 @@ void BM_StoreWriteFloat(benchmark::State& state) {
 BENCHMARK(BM_StoreWriteFloat)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 // Each write timed alone over a few seconds, so checkpoints run meanwhile: the median, and the
-// tail a frame would feel if a write ever waited on an fsync.
-void BM_StoreWriteLatency(benchmark::State& state) {
+// tail a frame would feel if a write ever waited on an fsync. Flood: back-to-back writes;
+// paced: a write every 2 ms, nearer to a game (a pickup, a slider drag).
+void WriteLatency(benchmark::State& state, std::chrono::microseconds pause) {
     Store store;
     if (!store.prefs) return state.SkipWithError("cannot open the store");
     std::vector<double> us;
@@ -59,6 +61,7 @@ void BM_StoreWriteLatency(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         store.prefs->SetInt("days", ++i);
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        if (pause.count()) std::this_thread::sleep_for(pause);
     }
     std::sort(us.begin(), us.end());
     state.counters["p50_us"] = us[us.size() / 2];
@@ -66,7 +69,10 @@ void BM_StoreWriteLatency(benchmark::State& state) {
     state.counters["max_us"] = us.back();
     state.counters["writes_over_1ms"] = static_cast<double>(us.end() - std::lower_bound(us.begin(), us.end(), 1000.0));
 }
-BENCHMARK(BM_StoreWriteLatency)->Iterations(100000)->Unit(benchmark::kMillisecond);
+void BM_StoreWriteLatencyFlood(benchmark::State& state) { WriteLatency(state, std::chrono::microseconds(0)); }
+BENCHMARK(BM_StoreWriteLatencyFlood)->Iterations(100000)->Unit(benchmark::kMillisecond);
+void BM_StoreWriteLatencyPaced(benchmark::State& state) { WriteLatency(state, std::chrono::microseconds(2000)); }
+BENCHMARK(BM_StoreWriteLatencyPaced)->Iterations(2000)->Unit(benchmark::kMillisecond);
 
 void BM_StoreReadInt(benchmark::State& state) {
     Store store;
