@@ -237,8 +237,11 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& dir, std::stri
         mode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     sqlite3_finalize(st);
     if (mode != "wal") return fail("cannot keep a write-ahead log beside it (" + std::string(sqlite3_errmsg(db.db)) + ")");
-    // Checkpoints (the fsyncs) belong to the checkpoint thread, never to a frame.
-    if (std::string why = Exec(db.db, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0"); !why.empty())
+    // Checkpoints (the fsyncs) belong to the checkpoint thread, never to a frame. Writes every frame
+    // (a slider drag) can keep the WAL growing until they pause; the limit shrinks it back then.
+    if (std::string why = Exec(db.db, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;"
+                                      "PRAGMA journal_size_limit=1048576");
+        !why.empty())
         return fail(why);
     // A write transaction now proves the file and folder take writes before the game relies on it.
     const std::string init = loaded.fresh
