@@ -14,7 +14,8 @@ public:
     // x sideways, y forward/back, each -1..1.
     void SetRunAxis(const Vec2& a) { runAxis_ = a; }
     const Vec2& RunAxis() const { return runAxis_; }
-    // x turns the body by x * lookFactor.x degrees; y pitches the camera by y * lookFactor.y degrees.
+    // x turns the body right by x * lookFactor.x degrees; y tilts the camera up by y * lookFactor.y
+    // degrees (a finger dragging up, screen y up, looks up), within the pitch limits.
     void SetLookAxis(const Vec2& a) { lookAxis_ = a; }
     const Vec2& LookAxis() const { return lookAxis_; }
 
@@ -27,7 +28,17 @@ public:
     float BackwardSpeed() const { return backwardSpeed_; }
     float StrafeSpeed() const { return strafeSpeed_; }
 
+    const Vec2& LookFactor() const { return lookFactor_; }
+    const Vec2& PitchLimits() const { return pitchLimits_; }
+    float Gravity() const { return gravity_; }
+    Camera* GetCamera() const { return camera_; }
+    void SetCamera(Camera* c) { camera_ = c; }
+
     void Bind(Binder& b) override;
+
+    // Motion state kept by the physics backend; a teleport clears it.
+    float fallSpeed = 0.0f;  // metres per second, downward
+    bool grounded = false;
 
 protected:
     bool enabled_ = true;

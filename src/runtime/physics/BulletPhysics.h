@@ -1,0 +1,76 @@
+#pragma once
+// Colliders, trigger notices, ray casts and the character controller on Bullet's collision
+// module (no dynamics). Every fixed step: controllers move, collider poses are synced, and
+// trigger/body overlaps are compared with the last step's to send enter and leave notices.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/CharacterController.h"
+#include "platform/Physics.h"
+#include "runtime/core/Engine.h"
+#include "runtime/physics/ColliderGeometry.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionShape;
+class btCollisionWorld;
+
+class BulletPhysics : public Subsystem, public Physics {
+public:
+    BulletPhysics();
+    ~BulletPhysics() override;
+
+    // Subsystem
+    void SceneLoaded(Scene& scene) override { Attach(scene); }
+    void SceneUnloading(Scene&) override { Detach(); }
+    void FixedStep(Scene& scene, const Time& time) override;
+    void AfterUpdate(Scene& scene, const Time& time) override;
+
+    // Physics
+    bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit) const override;
+    bool RaycastFromCamera(const Camera& camera, const Vec2& viewportPoint, RaycastHit& hit) const override;
+
+    // Takes the scene's colliders and controllers (a scene built in code calls it once it is built).
+    void Attach(Scene& scene);
+    void Detach();
+    // One fixed step of dt seconds: controller motion, then poses, then trigger notices.
+    void Step(float dt);
+    // The look axis of every enabled controller, applied once (a frame while game time runs).
+    void ApplyLook();
+    // Whether the two colliders overlap now (both live), from their current poses.
+    bool Overlapping(const Collider& a, const Collider& b);
+    // The colliders the ray starts inside are skipped; this is the test used for that.
+    static bool StartsInside(const Collider& c, const Vec3& point);
+
+private:
+    struct Entry;
+    struct Controller {
+        FirstPersonController* fpc;
+        Entry* capsule;  // the object's solid capsule; nullptr moves the object freely
+    };
+
+    void SyncEntry(Entry& e, bool moved);
+    void SyncAll(bool staticsToo);
+    void MoveController(Controller& c, float dt);
+    // Moves the capsule by motion, sliding along what it hits; returns the new object position.
+    Vec3 Slide(Entry& capsule, Vec3 position, Vec3 motion, int iterations);
+    // Sweeps the capsule from position by motion; the fraction travelled before a hit (1 = none).
+    float Sweep(Entry& capsule, const Vec3& position, const Vec3& motion, Vec3& normal);
+    void ComputeOverlaps(std::vector<uint64_t>& out);
+    void Deliver(const std::vector<uint64_t>& leaves, const std::vector<uint64_t>& enters);
+
+    std::unique_ptr<btCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btCollisionWorld> world_;
+
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<Entry>> entries_;  // scene order; index is the pair key's half
+    std::vector<Entry*> moving_;                   // triggers and bodies, synced every step
+    std::vector<Controller> controllers_;
+    std::vector<uint64_t> overlaps_;               // last step's pairs, (low index << 32) | high index, sorted
+    std::vector<uint64_t> scratch_, leaves_, enters_;
+};

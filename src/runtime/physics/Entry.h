@@ -1,0 +1,48 @@
+#pragma once
+// What the collision world keeps per collider; shared by the physics sources only.
+#include <algorithm>
+#include <memory>
+
+#include <btBulletCollisionCommon.h>
+
+#include "runtime/physics/BulletPhysics.h"
+
+namespace physics_detail {
+
+// Collision filter groups. Every pair needs a trigger on one side and a body on the other, so
+// statics never pair with anything and triggers never pair with triggers; queries (rays, sweeps)
+// reach every group.
+constexpr int kStatic = 1 << 6;
+constexpr int kTrigger = 1 << 7;
+constexpr int kBody = 1 << 8;
+constexpr int kQuery = 1 << 9;
+
+inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btTransform ToBt(const Quat& q, const Vec3& p) { return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(p)); }
+
+}  // namespace physics_detail
+
+struct BulletPhysics::Entry {
+    Collider* collider = nullptr;
+    uint32_t index = 0;
+    int group = 0;
+    int mask = 0;
+    bool moving = false;  // trigger or body: posed every step
+    bool inWorld = false;
+    ColliderPose pose;    // as last given to Bullet
+    btCollisionObject object;
+    std::unique_ptr<btCollisionShape> shape;
+
+    void MakeShape() {
+        if (collider->GetShape() == Collider::Shape::Box) {
+            auto box = std::make_unique<btBoxShape>(physics_detail::ToBt(pose.halfExtents));
+            const float smallest = std::min({pose.halfExtents.x, pose.halfExtents.y, pose.halfExtents.z});
+            if (smallest < 2.0f * box->getMargin()) box->setMargin(0.5f * smallest);  // thin boxes keep their size
+            shape = std::move(box);
+        } else {
+            shape = std::make_unique<btCapsuleShape>(pose.radius, pose.height - 2.0f * pose.radius);
+        }
+        object.setCollisionShape(shape.get());
+    }
+};
