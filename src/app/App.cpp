@@ -10,6 +10,7 @@
 #include "platform/Prefs.h"
 #include "runtime/ads/Install.h"
 #include "runtime/audio/Install.h"
+#include "runtime/physics/Install.h"
 #include "runtime/render/Install.h"
 #include "runtime/render/Window.h"
 #include "runtime/ui/Install.h"
@@ -18,6 +19,7 @@ std::unique_ptr<Runtime> CreateRuntime(const RunOptions& options, Prefs& prefs) 
     auto runtime = std::make_unique<Runtime>(options);
     runtime->MutableServices().prefs = &prefs;
     InstallRender(*runtime);
+    InstallPhysics(*runtime);
     InstallUi(*runtime);
     InstallAudio(*runtime);
     InstallAds(*runtime);
