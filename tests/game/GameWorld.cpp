@@ -7,41 +7,12 @@
 #include <filesystem>
 
 #include "app/App.h"
-#include "platform/Audio.h"
-#include "platform/CharacterController.h"
-#include "platform/Physics.h"
 #include "platform/NavAgent.h"
-#include "runtime/render/Install.h"
-#include "runtime/ui/Install.h"
 #include "platform/Operation.h"
 #include "runtime/core/Script.h"
 
 namespace {
-// Stand-ins for areas the app does not install yet.
-class StandInListener : public AudioListener {
-public:
-    void SetVolume(float v) override { volume_ = v; }
-    float Volume() const override { return volume_; }
-
-private:
-    float volume_ = 1.0f;
-};
-class StandInAudio : public AudioSource {
-public:
-    void Play() override { playing_ = true; }
-    void Stop() override { playing_ = false; }
-    bool IsPlaying() const override { return playing_; }
-    void SetClip(const std::string& c) override { clip_ = c; }
-    const std::string& Clip() const override { return clip_; }
-    void SetVolume(float v) override { volume_ = v; }
-    float Volume() const override { return volume_; }
-    void SetLoop(bool) override {}
-
-private:
-    bool playing_ = false;
-    std::string clip_;
-    float volume_ = 1.0f;
-};
+// The Nurse's agent until the navigation area is installed by the app.
 class StandInAgent : public NavAgent {
 public:
     void SetDestination(const Vec3& t) override { dest_ = t; }
@@ -61,14 +32,7 @@ private:
 };
 
 void FillMissing(Runtime& r) {
-    if (!r.registry.Has("Button")) InstallUi(r);
-    if (!r.registry.Has("Camera")) InstallRender(r);
-    if (!r.registry.Has("AudioSource")) r.registry.Add<StandInAudio>("AudioSource");
     if (!r.registry.Has("NavAgent")) r.registry.Add<StandInAgent>("NavAgent");
-    if (!r.registry.Has("FirstPersonController")) r.registry.Add<FirstPersonController>("FirstPersonController");
-    if (!r.registry.Has("CapsuleCollider")) r.registry.Add<CapsuleCollider>("CapsuleCollider");
-    if (!r.registry.Has("BoxCollider")) r.registry.Add<BoxCollider>("BoxCollider");
-    if (!r.MutableServices().listener) r.MutableServices().listener = &r.Own(std::make_unique<StandInListener>());
 }
 
 std::string FreshDir() {
