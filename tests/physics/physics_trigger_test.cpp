@@ -1,0 +1,191 @@
+// Trigger notices: enter and leave computed each fixed step, for moving bodies and moving
+// volumes; disabled or deactivated colliders drop their overlaps with no notice.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "physics_support.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// The room: a volume at the origin, a second volume overlapping its right half, a far volume,
+// and the player outside all of them.
+struct Room {
+    PhysicsWorld w;
+    GameObject& zone = w.Box("Zone", {0, 1, 0}, {4, 3, 4}, "trigger");
+    GameObject& side = w.Box("Side", {3, 1, 0}, {4, 3, 4}, "trigger");
+    GameObject& far = w.Box("Far", {50, 1, 0}, {4, 3, 4}, "trigger");
+    GameObject& player = w.Body("Player", {-10, 1, 0});
+    Room() { w.Start(); }
+    void PutPlayer(Vec3 at) { player.GetTransform().SetPosition(at); }
+};
+
+struct TriggerCase {
+    const char* name;
+    std::function<void(Room&)> run;
+    Log expected;
+};
+
+const Log kEnterZone = {"Zone enter Player", "Player enter Zone"};
+const Log kLeaveZone = {"Zone leave Player", "Player leave Zone"};
+
+Log Concat(std::initializer_list<Log> parts) {
+    Log out;
+    for (const Log& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+const TriggerCase kCases[] = {
+    {"BodyWalksIn", [](Room& r) { r.w.Steps(); r.PutPlayer({-1, 1, 0}); r.w.Steps(3); }, kEnterZone},
+    {"BodyWalksOut",
+     [](Room& r) { r.PutPlayer({-1, 1, 0}); r.w.Steps(); r.PutPlayer({-10, 1, 0}); r.w.Steps(2); },
+     Concat({kEnterZone, kLeaveZone})},
+    {"StayingInsideSendsNothingMore", [](Room& r) { r.PutPlayer({-1, 1, 0}); r.w.Steps(10); }, kEnterZone},
+    {"VolumeLiftedAndLowered",
+     [](Room& r) {
+         r.PutPlayer({-1, 1, 0});
+         r.w.Steps();
+         PhysicsWorld::Move(r.zone, {0, 25, 0});
+         r.w.Steps();
+         PhysicsWorld::Move(r.zone, {0, -25, 0});
+         r.w.Steps();
+     },
+     Concat({kEnterZone, kLeaveZone, kEnterZone})},
+    {"DisabledColliderLeavesSilentlyAndReentersOnEnable",
+     [](Room& r) {
+         r.PutPlayer({-1, 1, 0});
+         r.w.Steps();
+         r.zone.GetComponent<Collider>()->SetEnabled(false);
+         r.w.Steps();
+         r.PutPlayer({-10, 1, 0});  // walking out of a disabled volume says nothing either
+         r.w.Steps();
+         r.PutPlayer({-1, 1, 0});
+         r.w.Steps();
+         r.zone.GetComponent<Collider>()->SetEnabled(true);
+         r.w.Steps();
+     },
+     Concat({kEnterZone, kEnterZone})},
+    {"DisabledBodyLeavesSilently",
+     [](Room& r) {
+         r.PutPlayer({-1, 1, 0});
+         r.w.Steps();
+         r.player.GetComponent<Collider>()->SetEnabled(false);
+         r.w.Steps(2);
+     },
+     kEnterZone},
+    {"DeactivatedObjectLeavesSilentlyAndReentersOnActivation",
+     [](Room& r) {
+         r.PutPlayer({-1, 1, 0});
+         r.w.Steps();
+         r.zone.SetActive(false);
+         r.w.Steps(2);
+         r.zone.SetActive(true);
+         r.w.Steps();
+     },
+     Concat({kEnterZone, kEnterZone})},
+    {"DeactivatedParentCountsAsDeactivated",
+     [](Room& r) {
+         GameObject& holder = r.w.Object("Holder", {0, 0, 0});
+         r.zone.GetTransform().SetParent(&holder.GetTransform());
+         r.PutPlayer({-1, 1, 0});
+         r.w.Steps();
+         holder.SetActive(false);
+         r.w.Steps(2);
+     },
+     kEnterZone},
+    {"TeleportedBodyLeavesThenEnters",
+     [](Room& r) {
+         r.PutPlayer({-1, 1, 0});
+         r.w.Steps();
+         r.PutPlayer({50, 1, 0});
+         r.w.Steps();
+     },
+     Concat({kEnterZone, kLeaveZone, {"Far enter Player", "Player enter Far"}})},
+    {"TwoOverlappingVolumesEachReport",
+     [](Room& r) {
+         r.PutPlayer({1.5f, 1, 0});
+         r.w.Steps();
+         r.PutPlayer({4, 1, 0});  // out of Zone, still in Side
+         r.w.Steps();
+     },
+     Concat({kEnterZone, {"Side enter Player", "Player enter Side"}, kLeaveZone})},
+};
+
+class TriggerCases : public ::testing::TestWithParam<TriggerCase> {};
+
+TEST_P(TriggerCases, Notices) {
+    Room room;
+    GetParam().run(room);
+    EXPECT_EQ(room.w.TakeLog(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, TriggerCases, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Triggers, StaticsAndTriggersNeverPairAmongThemselves) {
+    PhysicsWorld w;
+    w.Box("ZoneA", {0, 1, 0}, {4, 3, 4}, "trigger");
+    w.Box("ZoneB", {1, 1, 0}, {4, 3, 4}, "trigger");
+    w.Box("Wall", {0, 1, 0}, {1, 3, 1});
+    GameObject& wall = *w.scene->Find("Wall");
+    w.Add<Recorder>(wall, "Recorder");
+    w.Start();
+    w.Steps(3);
+    EXPECT_TRUE(w.TakeLog().empty());
+}
+
+TEST(Triggers, DisabledBehavioursStillHear) {
+    Room r;
+    r.zone.GetComponent<Recorder>()->SetEnabled(false);
+    r.PutPlayer({-1, 1, 0});
+    r.w.Steps();
+    EXPECT_EQ(r.w.TakeLog(), kEnterZone);
+}
+
+TEST(Triggers, AMovingTriggerThatIsABodyMeetsVolumesAndBodies) {
+    // The Nurse: a trigger volume that is itself a body, so room volumes see it too.
+    PhysicsWorld w;
+    w.Box("Room", {0, 1, 0}, {4, 3, 4}, "trigger");
+    GameObject& nurse = w.Box("Nurse", {10, 1, 0}, {1, 2, 1}, "trigger");
+    nurse.GetComponent<Collider>()->SetBody(true);
+    w.Body("Player", {-1, 1, 0});
+    w.Start();
+    w.Steps();
+    w.TakeLog();
+    nurse.GetTransform().SetPosition({-0.5f, 1, 0});
+    w.Steps();
+    EXPECT_EQ(w.TakeLog(), (Log{"Room enter Nurse", "Nurse enter Room", "Nurse enter Player", "Player enter Nurse"}));
+}
+
+// A notice may switch objects on and off; what it switches off hears nothing more this step,
+// and later steps treat it as silently gone.
+TEST(Triggers, ActivationChangesInsideANotice) {
+    Room r;
+    // A pickup: the zone deactivates itself on entering, and the player's enter into the side
+    // volume, due in the same step, still arrives.
+    r.zone.GetComponent<Recorder>()->onNotice = [&](Collider&, bool enter) {
+        if (enter) r.zone.SetActive(false);
+    };
+    r.PutPlayer({1.5f, 1, 0});
+    r.w.Steps();
+    EXPECT_EQ(r.w.TakeLog(), (Log{"Zone enter Player", "Side enter Player", "Player enter Side"}));
+    r.PutPlayer({-10, 1, 0});
+    r.w.Steps(2);
+    EXPECT_EQ(r.w.TakeLog(), (Log{"Side leave Player", "Player leave Side"}));
+
+    // The side volume deactivates the player: the player's own notices and any later ones stop.
+    r.side.GetComponent<Recorder>()->onNotice = [&](Collider& other, bool enter) {
+        if (enter) other.Object().SetActive(false);
+    };
+    r.PutPlayer({4, 1, 0});
+    r.w.Steps(3);
+    EXPECT_EQ(r.w.TakeLog(), (Log{"Side enter Player"}));
+    r.side.GetComponent<Recorder>()->onNotice = nullptr;
+    r.player.SetActive(true);
+    r.w.Steps();
+    EXPECT_EQ(r.w.TakeLog(), (Log{"Side enter Player", "Player enter Side"}));
+}
+
+}  // namespace
