@@ -1,0 +1,105 @@
+// Ray casts: first collider hit, triggers count, colliders the ray starts inside are skipped.
+#include <gtest/gtest.h>
+
+#include "physics_support.h"
+
+namespace {
+
+// A corridor along +Z: the player stands inside a room volume; a trigger, a door and a wall lie ahead.
+struct Range {
+    PhysicsWorld w;
+    GameObject& room = w.Box("Room", {0, 1, 0}, {6, 3, 6}, "trigger");
+    GameObject& player = w.Body("Player", {0, 1, 0});
+    GameObject& mist = w.Box("Mist", {0, 1, 5}, {2, 3, 1}, "trigger");
+    GameObject& door = w.Box("Door", {0, 1, 8}, {2, 3, 0.2f});
+    GameObject& wall = w.Box("Wall", {0, 1, 12}, {10, 3, 1});
+    Range() {
+        wall.SetTag("MetalCage");
+        w.Start();
+    }
+    std::string Cast(Vec3 dir, float* distance = nullptr, Vec3 from = {0, 1.6f, 0}) {
+        RaycastHit hit;
+        if (!w.physics.Raycast(from, dir, hit)) return "miss";
+        EXPECT_EQ(&hit.collider->Object(), hit.object);
+        if (distance) *distance = hit.distance;
+        return hit.object->Name();
+    }
+};
+
+TEST(Raycast, FirstHitCountsTriggersAndSkipsTheVolumesItStartsIn) {
+    Range r;
+    float d = 0.0f;
+    EXPECT_EQ(r.Cast({0, 0, 1}, &d), "Mist");  // not Room nor Player, which hold the origin
+    EXPECT_NEAR(d, 4.5f, 0.05f);
+
+    r.mist.GetComponent<Collider>()->SetEnabled(false);
+    EXPECT_EQ(r.Cast({0, 0, 1}, &d), "Door");
+    EXPECT_NEAR(d, 7.9f, 0.05f);
+
+    r.door.SetActive(false);  // an open doorway
+    RaycastHit hit;
+    ASSERT_TRUE(r.w.physics.Raycast({0, 1.6f, 0}, {0, 0, 2}, hit));  // direction need not be unit length
+    EXPECT_EQ(hit.Tag(), "MetalCage");
+    EXPECT_NEAR(hit.distance, 11.5f, 0.05f);
+    EXPECT_NEAR(hit.point.z, 11.5f, 0.05f);
+}
+
+TEST(Raycast, MissesIntoEmptySpace) {
+    Range r;
+    EXPECT_EQ(r.Cast({0, 0, -1}), "miss");  // behind: only the volumes the ray starts in
+    EXPECT_EQ(r.Cast({0, 1, 0}), "miss");
+    EXPECT_EQ(r.Cast({0, 0, 0}), "miss");  // no direction
+    RaycastHit hit;
+    hit.object = &r.wall;
+    EXPECT_FALSE(r.w.physics.Raycast({0, 1.6f, 0}, {0, 0, -1}, hit));
+    EXPECT_EQ(hit.object, nullptr);  // a miss leaves no stale hit
+    EXPECT_EQ(hit.Tag(), "");
+}
+
+TEST(Raycast, UnlimitedLengthAndFromOutsideAVolume) {
+    Range r;
+    r.w.Box("Distant", {0, 1, -900}, {4, 4, 4});
+    r.w.physics.Attach(*r.w.scene);  // built after the start
+    float d = 0.0f;
+    EXPECT_EQ(r.Cast({0, 0, -1}, &d), "Distant");
+    EXPECT_NEAR(d, 898.0f, 0.5f);
+    EXPECT_EQ(r.Cast({0, 0, 1}, nullptr, {0, 1.6f, -20}), "Room");  // from outside, the room volume is hit
+}
+
+TEST(Raycast, SeesAMovedVolumeAtOnce) {
+    Range r;
+    // The player walks forward into the mist; a shot in the same frame no longer stops at it.
+    r.player.GetTransform().SetPosition({0, 1, 5});
+    EXPECT_EQ(r.Cast({0, 0, 1}, nullptr, {0, 1.6f, 5}), "Door");
+    // A lifted volume is out of the way before the next step.
+    r.player.GetTransform().SetPosition({0, 1, 0});
+    PhysicsWorld::Move(r.mist, {0, 25, 0});
+    EXPECT_EQ(r.Cast({0, 0, 1}), "Door");
+}
+
+// The camera ray: left-handed, positive pitch looks down, vertical field of view, aspect from the camera.
+TEST(Raycast, FromCameraThroughViewportPoints) {
+    PhysicsWorld w;
+    GameObject& eye = w.Object("Eye", {0, 0, 0});
+    eye.GetTransform().SetEuler({0, 90, 0});  // looking along +X
+    auto& cam = w.Add<Camera>(eye, "Camera");
+    cam.fieldOfView = 60.0f;
+    cam.aspect = 16.0f / 9.0f;
+    w.Box("Ahead", {10, 0, 0}, {1, 1, 1});
+    w.Box("Up", {10, 10 * std::tan(glm::radians(30.0f)), 0}, {1, 1, 1});
+    w.Box("Right", {10, 0, -10 * std::tan(glm::radians(30.0f)) * 16 / 9}, {1, 1, 1});
+    w.Box("Floor", {0, -3, 0}, {100, 1, 100});
+    w.Start();
+    const auto at = [&](Vec2 p) {
+        RaycastHit hit;
+        return w.physics.RaycastFromCamera(cam, p, hit) ? hit.object->Name() : std::string("miss");
+    };
+    EXPECT_EQ(at({0.5f, 0.5f}), "Ahead");
+    EXPECT_EQ(at({0.5f, 1.0f}), "Up");     // top edge: half the vertical field above
+    EXPECT_EQ(at({1.0f, 0.5f}), "Right");  // right edge; facing +X, right is -Z
+    EXPECT_EQ(at({0.0f, 0.5f}), "miss");
+    eye.GetTransform().SetEuler({45, 90, 0});  // pitched down
+    EXPECT_EQ(at({0.5f, 0.5f}), "Floor");
+}
+
+}  // namespace
