@@ -1,0 +1,99 @@
+#include "runtime/nav/NavSteps.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/CharacterController.h"
+#include "platform/Scene.h"
+#include "runtime/core/Engine.h"
+#include "runtime/core/Script.h"
+#include "runtime/nav/DetourNav.h"
+
+namespace {
+
+constexpr float kArrival = 0.5f;       // metres from the target that count as there
+constexpr float kCornerReach = 0.3f;   // metres from a path corner before aiming at the next
+constexpr float kStuckSeconds = 3.0f;  // this long without getting nearer means stuck
+constexpr float kProgress = 0.2f;      // metres nearer that count as getting anywhere
+
+float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+std::string Where(const Vec3& p) {
+    char s[64];
+    std::snprintf(s, sizeof s, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+    return s;
+}
+
+FirstPersonController* FindPlayer(Scene& scene) {
+    for (auto& o : scene.Objects())
+        if (o->Tag() == "Player" && o->ActiveInHierarchy())
+            if (auto* c = o->GetComponent<FirstPersonController>()) return c;
+    return nullptr;
+}
+
+std::string WalkTo(ScriptContext& ctx, DetourNav& nav, const std::string& path) {
+    std::string error;
+    GameObject* target = ctx.ResolveObject(path, error);
+    if (!target) return error;
+    FirstPersonController* controller = FindPlayer(*ctx.engine.CurrentScene());
+    if (!controller) return "walkto: no active object tagged \"Player\" has a FirstPersonController";
+    if (!controller->Enabled()) return "walkto: the player's FirstPersonController is disabled";
+    Transform& body = controller->GetTransform();
+    const Vec3 goal = target->GetTransform().Position();
+
+    std::vector<Vec3> corners;
+    size_t next = 0;
+    auto plan = [&] {
+        next = 0;
+        return nav.World().FindPath(body.Position(), goal, corners);
+    };
+    if (!plan()) return "walkto " + path + ": the scene has no navmesh";
+    float length = 0.0f;
+    Vec3 from = body.Position();
+    for (const Vec3& c : corners) length += Flat(from, c), from = c;
+    // Twice the walk at forward speed, plus time to turn and start.
+    const float speed = std::max(controller->ForwardSpeed(), 0.1f);
+    const float timeout = 2.0f * length / speed + 5.0f;
+
+    float elapsed = 0.0f, best = Flat(body.Position(), goal), bestAt = 0.0f;
+    bool replanned = false;
+    std::string outcome;
+    while (true) {
+        const Vec3 at = body.Position();
+        const float left = Flat(at, goal);
+        if (left <= kArrival) break;
+        if (left < best - kProgress) best = left, bestAt = elapsed;
+        const bool stuck = elapsed - bestAt > kStuckSeconds;
+        if (stuck && !replanned) {
+            replanned = true;
+            bestAt = elapsed;
+            plan();
+        } else if (stuck || elapsed > timeout) {
+            outcome = "walkto " + path + ": " + (stuck ? "stuck" : "timed out") + " at " + Where(at) + ", " +
+                      std::to_string(left) + " m from " + Where(goal) + " after " + std::to_string(elapsed) + " s";
+            break;
+        }
+        while (next + 1 < corners.size() && Flat(at, corners[next]) < kCornerReach) ++next;
+        const Vec3 aim = next < corners.size() && Flat(at, corners[next]) >= kCornerReach ? corners[next] : goal;
+        Vec3 euler = body.Euler();
+        euler.y = glm::degrees(std::atan2(aim.x - at.x, aim.z - at.z));
+        body.SetEuler(euler);
+        controller->SetLookAxis(Vec2(0.0f));
+        controller->SetRunAxis(Vec2(0.0f, 1.0f));
+        ctx.RunFrames(1);
+        elapsed += ctx.frameSeconds;
+        if (!ctx.engine.CurrentScene() || FindPlayer(*ctx.engine.CurrentScene()) != controller)
+            return "walkto " + path + ": the scene changed on the way";
+    }
+    controller->SetRunAxis(Vec2(0.0f));
+    return outcome;
+}
+
+}  // namespace
+
+void AddNavSteps(ScriptSteps& steps, DetourNav& nav) {
+    steps.Add("walkto", "walkto PATH", [&nav](ScriptContext& ctx, const std::vector<std::string>& a) {
+        if (a.size() != 1) return std::string("expected 1 argument; usage: walkto PATH");
+        return WalkTo(ctx, nav, a[0]);
+    });
+}
