@@ -117,12 +117,12 @@ void BulletPhysics::MoveController(Controller& c, float dt) {
         f.fallSpeed += f.Gravity() * dt;
         const float drop = f.fallSpeed * dt;
         const float hit = drop > 0.0f ? Sweep(*capsule, center, Vec3(0, -drop, 0), normal) : 1.0f;
-        if (hit < 1.0f) {
+        if (hit < 1.0f && normal.y > kGroundNormalY) {
             center.y -= std::max(0.0f, hit * drop - kSkin);
-            if (normal.y > kGroundNormalY) {
-                f.grounded = true;
-                f.fallSpeed = 0.0f;
-            }
+            f.grounded = true;
+            f.fallSpeed = 0.0f;
+        } else if (hit < 1.0f) {
+            center = Slide(*capsule, center, Vec3(0, -drop, 0), kSlideIterations);  // off an edge or a steep slope
         } else {
             center.y -= drop;
         }
