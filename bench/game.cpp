@@ -1,5 +1,6 @@
 // Per-frame cost of the day-and-player behaviours in "MainGame": game flow, player state,
-// movement, look field, camera effects, settings and adverts, while the player walks.
+// movement, look field, camera effects, settings and adverts, while the player walks and the
+// capture's shake and turn run.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -57,6 +58,13 @@ struct Day {
         ctx.RunFrames(2);
         for (Behaviour* b : runtime->engine->CurrentScene()->Behaviours())
             if (IsOurs(b)) ours.push_back(b);
+        // The capture's shake and turn count too: the worst frame has every one of them running.
+        if (auto* shake = runtime->engine->CurrentScene()->FindFirst<CameraShake>()) {
+            shake->shakeDuration = 1e9f;
+            shake->SetEnabled(true);
+        }
+        if (auto* look = runtime->engine->CurrentScene()->FindFirst<LookAt>()) look->SetEnabled(true);
+        ctx.RunFrames(1);
     }
     ~Day() {
         runtime.reset();
