@@ -1,6 +1,9 @@
 # Generated assets: the sound set, written by nw_synth into the build's assets folder.
 # A stamp file stands for the whole set; it is remade whenever the synthesizer changes.
 set(NW_SOUNDS_DIR ${NW_GENERATED_ASSETS}/sounds)
+# The synthesizer uses only the standard library: drop the game libraries the tools get by
+# default, so the sounds (and the tests that wait for them) never wait for every area to build.
+set_property(TARGET nw_synth PROPERTY LINK_LIBRARIES "")
 add_custom_command(
   OUTPUT ${NW_SOUNDS_DIR}/.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${NW_SOUNDS_DIR}
