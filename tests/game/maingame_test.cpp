@@ -1,6 +1,8 @@
 // The ward itself: it loads, the player stands on its floor, walks, crouches and runs out of breath.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameWorld.h"
 #include "game/player/MovementControls.h"
 #include "platform/Audio.h"
@@ -18,6 +20,10 @@ TEST(MainGame, ThePlayerWalksTheWardAndCrouches) {
     w.Seconds(1.0f);
     const Vec3 start = player.Position();
     EXPECT_NEAR(start.y, 0.0f, 0.1f);  // standing on the floor, not falling through
+    float nearest = 1e9f;
+    for (const char* p : {"StartPoints/RoomA", "StartPoints/RoomB", "StartPoints/Corridor"})
+        nearest = std::min(nearest, glm::distance(start, w.Find(p)->GetTransform().Position()));
+    EXPECT_LT(nearest, 0.2f);  // the controller took the start point over
     w.runtime->engine->GetInput().SetAxis("gamepad y", 0.5f);
     w.Seconds(1.0f);
     w.runtime->engine->GetInput().SetAxis("gamepad y", 0.0f);
