@@ -7,32 +7,14 @@
 #include <filesystem>
 
 #include "app/App.h"
-#include "platform/NavAgent.h"
 #include "platform/Operation.h"
 #include "runtime/core/Script.h"
+#include "runtime/nav/Install.h"
 
 namespace {
-// The Nurse's agent until the navigation area is installed by the app.
-class StandInAgent : public NavAgent {
-public:
-    void SetDestination(const Vec3& t) override { dest_ = t; }
-    Vec3 Destination() const override { return dest_; }
-    void SetSpeed(float s) override { speed_ = s; }
-    float Speed() const override { return speed_; }
-    void SetStopped(bool s) override { stopped_ = s; }
-    bool IsStopped() const override { return stopped_; }
-    void SetEnabled(bool e) override { enabled_ = e; }
-    bool Enabled() const override { return enabled_; }
-    Vec3 Velocity() const override { return Vec3(0.0f); }
-
-private:
-    Vec3 dest_{0.0f};
-    float speed_ = 0.0f;
-    bool stopped_ = false, enabled_ = true;
-};
-
+// Navigation, while the app does not install it yet.
 void FillMissing(Runtime& r) {
-    if (!r.registry.Has("NavAgent")) r.registry.Add<StandInAgent>("NavAgent");
+    if (!r.registry.Has("NavAgent")) InstallNavigation(r);
 }
 
 std::string FreshDir() {
