@@ -1,6 +1,7 @@
 #include "runtime/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "platform/Render.h"
@@ -49,19 +50,6 @@ void AudioSystem::Voice(ClipSource& s, Scene& scene, const Time& time) {
         s.channel = -1;
         return;
     }
-    if (s.voicedPlay != s.PlayCount()) {  // a new play, or a restart
-        if (s.channel >= 0) m.Halt(s.channel);
-        s.channel = m.Start(s.Clip(), s.Info()->path, s.loop, &s);
-        s.voicedPlay = s.PlayCount();
-        s.channelPaused = false;
-    }
-    if (s.channel < 0) return;  // a one-shot the device finished before the game clock did
-
-    const bool hold = time.timeScale == 0.0f && !s.loop;
-    if (hold != s.channelPaused) {
-        m.Pause(s.channel, hold);
-        s.channelPaused = hold;
-    }
     float gain = s.Volume() * volume_;
     float pan = 0.0f;
     if (s.spatial) {
@@ -73,5 +61,25 @@ void AudioSystem::Voice(ClipSource& s, Scene& scene, const Time& time) {
             pan = mix.pan;
         }
     }
-    m.SetMix(s.channel, gain, pan);
+    if (s.voicedPlay != s.PlayCount()) {  // a new play, or a restart
+        if (s.channel >= 0) m.Halt(s.channel);
+        s.channel = m.Start(s.Clip(), s.Info()->path, s.loop, &s, gain, pan);
+        s.voicedPlay = s.PlayCount();
+        s.channelPaused = false;
+        s.mixedGain = gain;
+        s.mixedPan = pan;
+    }
+    if (s.channel < 0) return;  // a one-shot the device finished before the game clock did
+
+    const bool hold = time.timeScale == 0.0f && !s.loop;
+    if (hold != s.channelPaused) {
+        m.Pause(s.channel, hold);
+        s.channelPaused = hold;
+    }
+    // Only changes reach the mixer: each call takes the audio lock.
+    if (std::abs(gain - s.mixedGain) > 0.002f || std::abs(pan - s.mixedPan) > 0.004f) {
+        m.SetMix(s.channel, gain, pan);
+        s.mixedGain = gain;
+        s.mixedPan = pan;
+    }
 }

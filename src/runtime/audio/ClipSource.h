@@ -45,6 +45,8 @@ public:
     int channel = -1;
     unsigned voicedPlay = 0;
     bool channelPaused = false;
+    float mixedGain = 0.0f;  // what the channel was last given
+    float mixedPan = 0.0f;
 
 private:
     double Now() const;

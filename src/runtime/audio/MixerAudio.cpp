@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -61,11 +62,20 @@ bool MixerAudio::Load(const std::string& name, const std::string& path, std::str
     return true;
 }
 
-int MixerAudio::Start(const std::string& name, const std::string& path, bool loop, const void* owner) {
+int MixerAudio::Start(const std::string& name, const std::string& path, bool loop, const void* owner, float volume,
+                      float pan) {
     std::string error;
-    if (!Load(name, path, error)) return -1;
-    const int channel = Mix_PlayChannel(-1, chunks_[name], loop ? -1 : 0);
-    if (channel < 0 || channel >= static_cast<int>(owners_.size())) return -1;
+    if (!Load(name, path, error)) {
+        if (!error.empty() && failed_.insert(name).second) std::fprintf(stderr, "audio: %s\n", error.c_str());
+        return -1;
+    }
+    // Pick the free channel ourselves so its level is set before the first sample plays; only
+    // this thread starts channels, so it stays free until then.
+    int channel = 0;
+    while (channel < static_cast<int>(owners_.size()) && Mix_Playing(channel)) ++channel;
+    if (channel == static_cast<int>(owners_.size())) return -1;
+    SetMix(channel, volume, pan);
+    if (Mix_PlayChannel(channel, chunks_[name], loop ? -1 : 0) != channel) return -1;
     owners_[channel] = owner;
     return channel;
 }

@@ -2,6 +2,7 @@
 // SDL2_mixer voices for the audio sources. Channels are started, stopped, paused and mixed by
 // the audio subsystem; each channel remembers which source it voices.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@ public:
 
     // Decodes a clip once; false with the reason in error.
     bool Load(const std::string& name, const std::string& path, std::string& error);
-    // Starts a clip on a free channel for owner; -1 when it cannot.
-    int Start(const std::string& name, const std::string& path, bool loop, const void* owner);
+    // Starts a clip on a free channel for owner, already at its volume (0..1) and pan (-1..1);
+    // -1 when it cannot (no free channel, the file does not decode).
+    int Start(const std::string& name, const std::string& path, bool loop, const void* owner, float volume, float pan);
     // Whether the channel still voices owner's sound (not ended, not reused).
     bool Voices(int channel, const void* owner) const;
     void Halt(int channel);
@@ -37,4 +39,5 @@ private:
     std::string driver_;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::vector<const void*> owners_;  // per channel
+    std::set<std::string> failed_;     // clips whose file did not decode, reported once
 };
