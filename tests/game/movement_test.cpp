@@ -70,9 +70,16 @@ TEST_F(MovementTest, StaminaDrainsWhileRunningAndComesBackInChecks) {
     EXPECT_TRUE(Playing("Player/Walking"));
     EXPECT_FALSE(Playing("Player/Running"));
     const float exhausted = move->Stamina();
-    Hold(0, 1, 10.0f);  // a check within 9 s adds 5; the run starts again from there
-    EXPECT_GT(move->Stamina() + 3.0f * 9.0f, exhausted);
-    EXPECT_TRUE(move->IsRunning() || move->Stamina() < 1.0f);
+    // A new run needs a regain first: +5 at the next check, at most 9 s away.
+    float waited = 0.0f;
+    while (!move->IsRunning() && waited < 10.0f) {
+        Hold(0, 1, 1.0f / 60.0f);
+        waited += 1.0f / 60.0f;
+    }
+    EXPECT_TRUE(move->IsRunning());
+    EXPECT_LE(waited, 9.05f);
+    EXPECT_NEAR(move->Stamina(), exhausted + 5.0f, 0.1f);
+    EXPECT_FLOAT_EQ(fps->ForwardSpeed(), 7.0f);
 }
 
 TEST_F(MovementTest, RegainIsFivePerCheckUpToFifty) {
