@@ -10,6 +10,7 @@
 #include "platform/Prefs.h"
 #include "runtime/ads/Install.h"
 #include "runtime/audio/Install.h"
+#include "runtime/nav/Install.h"
 #include "runtime/physics/Install.h"
 #include "runtime/render/Install.h"
 #include "runtime/render/Window.h"
@@ -20,6 +21,7 @@ std::unique_ptr<Runtime> CreateRuntime(const RunOptions& options, Prefs& prefs) 
     runtime->MutableServices().prefs = &prefs;
     InstallRender(*runtime);
     InstallPhysics(*runtime);
+    InstallNavigation(*runtime);
     InstallUi(*runtime);
     InstallAudio(*runtime);
     InstallAds(*runtime);
