@@ -87,9 +87,14 @@ int NavWorld::IslandOf(dtPolyRef ref) const {
 }
 
 bool NavWorld::NearestReachable(const Vec3& from, const Vec3& to, Vec3& out, dtPolyRef* refOut) const {
-    dtPolyRef fromRef = 0, toRef = 0;
+    dtPolyRef fromRef = 0;
     Vec3 start;
-    if (!NearestPoint(from, start, &fromRef) || !NearestPoint(to, out, &toRef)) return false;
+    return NearestPoint(from, start, &fromRef) && NearestReachable(fromRef, start, to, out, refOut);
+}
+
+bool NavWorld::NearestReachable(dtPolyRef fromRef, const Vec3& start, const Vec3& to, Vec3& out, dtPolyRef* refOut) const {
+    dtPolyRef toRef = 0;
+    if (!NearestPoint(to, out, &toRef)) return false;
     const int island = IslandOf(fromRef);
     if (IslandOf(toRef) == island) {
         if (refOut) *refOut = toRef;
@@ -142,7 +147,7 @@ bool NavWorld::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& cor
     corners.clear();
     dtPolyRef startRef = 0, endRef = 0;
     Vec3 start, end;
-    if (!NearestPoint(from, start, &startRef) || !NearestReachable(from, to, end, &endRef)) return false;
+    if (!NearestPoint(from, start, &startRef) || !NearestReachable(startRef, start, to, end, &endRef)) return false;
     dtPolyRef polys[kMaxPathPolys];
     int npolys = 0;
     query_->findPath(startRef, endRef, &start.x, &end.x, &filter_, polys, &npolys, kMaxPathPolys);

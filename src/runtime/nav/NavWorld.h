@@ -46,6 +46,7 @@ public:
 
 private:
     int IslandOf(dtPolyRef ref) const;
+    bool NearestReachable(dtPolyRef fromRef, const Vec3& start, const Vec3& to, Vec3& out, dtPolyRef* ref) const;
 
     std::vector<uint8_t> data_;  // the tile's memory; Detour patches links into it in place
     dtNavMesh* mesh_ = nullptr;
