@@ -36,13 +36,14 @@ void AudioSystem::SceneUnloading(Scene&) {
 }
 
 void AudioSystem::AfterUpdate(Scene& scene, const Time& time) {
+    const Camera* camera = mixer_ ? scene.MainCamera() : nullptr;  // once a frame: it walks the scene
     for (ClipSource* s : sources_) {
         s->Latch();
-        if (mixer_) Voice(*s, scene, time);
+        if (mixer_) Voice(*s, camera, time);
     }
 }
 
-void AudioSystem::Voice(ClipSource& s, Scene& scene, const Time& time) {
+void AudioSystem::Voice(ClipSource& s, const Camera* camera, const Time& time) {
     MixerAudio& m = *mixer_;
     if (s.channel >= 0 && !m.Voices(s.channel, &s)) s.channel = -1;  // ended by itself or reused
     if (!s.IsPlaying()) {
@@ -53,8 +54,8 @@ void AudioSystem::Voice(ClipSource& s, Scene& scene, const Time& time) {
     float gain = s.Volume() * volume_;
     float pan = 0.0f;
     if (s.spatial) {
-        if (const Camera* cam = scene.MainCamera()) {
-            const Transform& t = cam->Object().GetTransform();
+        if (camera) {
+            const Transform& t = camera->Object().GetTransform();
             const SpatialMix mix = ComputeSpatial(t.Position(), t.Rotation(), s.GetTransform().Position(),
                                                   s.minDistance, s.maxDistance);
             gain *= mix.gain;

@@ -16,6 +16,7 @@
 #include "runtime/audio/MixerAudio.h"
 #include "runtime/core/Engine.h"
 
+class Camera;
 class ClipSource;
 
 class AudioSystem : public Subsystem, public AudioListener {
@@ -37,7 +38,7 @@ public:
     void AfterUpdate(Scene& scene, const Time& time) override;
 
 private:
-    void Voice(ClipSource& s, Scene& scene, const Time& time);
+    void Voice(ClipSource& s, const Camera* camera, const Time& time);
 
     ClipLibrary library_;
     std::unique_ptr<MixerAudio> mixer_;
