@@ -66,11 +66,21 @@ TEST(Raycast, UnlimitedLengthAndFromOutsideAVolume) {
     EXPECT_EQ(r.Cast({0, 0, 1}, nullptr, {0, 1.6f, -20}), "Room");  // from outside, the room volume is hit
 }
 
-TEST(Raycast, SeesAMovedVolumeAtOnce) {
+TEST(Raycast, SeesMovedCollidersAtOnce) {
     Range r;
     // The player walks forward into the mist; a shot in the same frame no longer stops at it.
     r.player.GetTransform().SetPosition({0, 1, 5});
     EXPECT_EQ(r.Cast({0, 0, 1}, nullptr, {0, 1.6f, 5}), "Door");
+    // A wall moved by code stands where it was put from the next step on.
+    PhysicsWorld::Move(r.wall, {0, 0, 10});
+    r.door.SetActive(false);  // switched off: seen at once
+    r.w.Steps();
+    float d = 0.0f;
+    EXPECT_EQ(r.Cast({0, 0, 1}, &d, {0, 1.6f, 5}), "Wall");
+    EXPECT_NEAR(d, 16.5f, 0.05f);
+    r.door.SetActive(true);
+    EXPECT_EQ(r.Cast({0, 0, 1}, nullptr, {0, 1.6f, 5}), "Wall");  // a static switched on waits for the step
+    r.w.Steps();
     // A lifted volume is out of the way before the next step.
     r.player.GetTransform().SetPosition({0, 1, 0});
     PhysicsWorld::Move(r.mist, {0, 25, 0});

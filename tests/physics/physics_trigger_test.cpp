@@ -95,6 +95,16 @@ const TriggerCase kCases[] = {
          r.w.Steps(2);
      },
      kEnterZone},
+    {"VolumeMovedWithItsParent",
+     [](Room& r) {
+         GameObject& holder = r.w.Object("Holder", {0, 0, 0});
+         r.zone.GetTransform().SetParent(&holder.GetTransform());
+         r.PutPlayer({-1, 1, 0});
+         r.w.Steps();
+         PhysicsWorld::Move(holder, {0, 25, 0});
+         r.w.Steps();
+     },
+     Concat({kEnterZone, kLeaveZone})},
     {"TeleportedBodyLeavesThenEnters",
      [](Room& r) {
          r.PutPlayer({-1, 1, 0});

@@ -8,6 +8,8 @@
 #include "platform/Scene.h"
 #include "runtime/physics/Entry.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 namespace {
 
 using namespace physics_detail;
@@ -64,7 +66,7 @@ void BulletPhysics::Attach(Scene& scene) {
             }
         controllers_.push_back({f, capsule});
     }
-    SyncAll(true);
+    SyncAll();
 }
 
 void BulletPhysics::Detach() {
@@ -85,7 +87,9 @@ void BulletPhysics::SyncEntry(Entry& e, bool pose) {
         e.inWorld = false;
         return;
     }
-    if (!pose && e.inWorld) return;
+    // A child's collider moves with its parents, so it is posed every time it is asked to be.
+    if (e.inWorld && e.Unchanged() && (!pose || !e.parent)) return;
+    e.Remember();
     const ColliderPose now = WorldPose(*e.collider);
     const bool reshape = !e.shape || !SameDims(now, e.pose);
     const bool moved = reshape || now.center != e.pose.center || now.rotation != e.pose.rotation;
@@ -104,8 +108,12 @@ void BulletPhysics::SyncEntry(Entry& e, bool pose) {
     }
 }
 
-void BulletPhysics::SyncAll(bool staticsToo) {
-    for (auto& e : entries_) SyncEntry(*e, staticsToo || e->moving);
+void BulletPhysics::SyncAll() {
+    for (auto& e : entries_) SyncEntry(*e, e->moving);
+}
+
+void BulletPhysics::SyncMoving() {
+    for (Entry* e : moving_) SyncEntry(*e, true);
 }
 
 void BulletPhysics::FixedStep(Scene& scene, const Time& time) {
@@ -120,7 +128,7 @@ void BulletPhysics::AfterUpdate(Scene& scene, const Time& time) {
 
 void BulletPhysics::Step(float dt) {
     if (!scene_) return;
-    SyncAll(true);
+    SyncAll();
     for (Controller& c : controllers_) MoveController(c, dt);
 
     ComputeOverlaps(scratch_);
@@ -135,20 +143,26 @@ void BulletPhysics::Step(float dt) {
 void BulletPhysics::ComputeOverlaps(std::vector<uint64_t>& out) {
     out.clear();
     broadphase_->calculateOverlappingPairs(dispatcher_.get());
-    dispatcher_->dispatchAllCollisionPairs(broadphase_->getOverlappingPairCache(), world_->getDispatchInfo(),
-                                           dispatcher_.get());
-    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
-        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-        bool touching = false;
-        for (int j = 0; j < m->getNumContacts() && !touching; ++j) touching = m->getContactPoint(j).getDistance() < 0.0f;
-        if (!touching) continue;
-        const auto* a = static_cast<const Entry*>(m->getBody0()->getUserPointer());
-        const auto* b = static_cast<const Entry*>(m->getBody1()->getUserPointer());
+    const btBroadphasePairArray& pairs = broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        const auto* a = static_cast<const Entry*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject)->getUserPointer());
+        const auto* b = static_cast<const Entry*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject)->getUserPointer());
         if (&a->collider->Object() == &b->collider->Object()) continue;  // an object never triggers itself
-        out.push_back(PairKey(a->index, b->index));
+        if (Touching(*a, *b)) out.push_back(PairKey(a->index, b->index));
     }
     std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+// Overlap only, no penetration depth: GJK on the shapes without their margins, then the margins
+// (the capsule's radius, the box's rounding) decide.
+bool BulletPhysics::Touching(const Entry& a, const Entry& b) {
+    const auto* sa = static_cast<const btConvexShape*>(a.shape.get());
+    const auto* sb = static_cast<const btConvexShape*>(b.shape.get());
+    btGjkEpaSolver2::sResults r;
+    const btVector3 guess = b.object.getWorldTransform().getOrigin() - a.object.getWorldTransform().getOrigin();
+    if (!btGjkEpaSolver2::Distance(sa, a.object.getWorldTransform(), sb, b.object.getWorldTransform(), guess, r))
+        return r.status == btGjkEpaSolver2::sResults::Penetrating;
+    return r.distance < sa->getMargin() + sb->getMargin();
 }
 
 // Notices are collected before any is sent, and each is re-checked as it goes out: a notice
@@ -185,56 +199,47 @@ bool BulletPhysics::Overlapping(const Collider& a, const Collider& b) {
     if (!ea || !eb || ea == eb) return false;
     SyncEntry(*ea, true);
     SyncEntry(*eb, true);
-    if (!ea->inWorld || !eb->inWorld) return false;
-    struct Result : btCollisionWorld::ContactResultCallback {
-        bool touching = false;
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
-                                 const btCollisionObjectWrapper*, int, int) override {
-            if (cp.getDistance() < 0.0f) touching = true;
-            return 0;
-        }
-    } result;
-    world_->contactPairTest(&ea->object, &eb->object, result);
-    return result.touching;
-}
-
-bool BulletPhysics::StartsInside(const Collider& c, const Vec3& point) {
-    return Contains(c.GetShape(), WorldPose(c), point);
+    return ea->inWorld && eb->inWorld && Touching(*ea, *eb);
 }
 
 bool BulletPhysics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit) const {
     hit = RaycastHit{};
     const float length = glm::length(direction);
     if (!scene_ || !(length > 1e-6f)) return false;
-    // Moved triggers and bodies (a lifted volume, a teleported player) are seen at once.
-    auto* self = const_cast<BulletPhysics*>(this);
-    self->SyncAll(false);
+    const Vec3 dir = direction / length;
+    // Triggers and bodies moved since the step (a lifted volume, a teleported player) are seen
+    // at once, and so is anything switched off; a static switched on or moved waits for the step.
+    const_cast<BulletPhysics*>(this)->SyncMoving();
 
-    struct FirstHit : btCollisionWorld::RayResultCallback {
-        btVector3 origin;
-        FirstHit(const btVector3& o) : origin(o) {
-            m_collisionFilterGroup = kQuery;
-            m_collisionFilterMask = kStatic | kTrigger | kBody;
+    // The broadphase walks the boxes along the ray; each shape is then met exactly.
+    struct Nearest : btBroadphaseRayCallback {
+        Vec3 origin, dir;
+        float best = kRayLength;
+        const Entry* entry = nullptr;
+        Nearest(const Vec3& o, const Vec3& d) : origin(o), dir(d) {
+            for (int i = 0; i < 3; ++i) {
+                m_rayDirectionInverse[i] = d[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / d[i];
+                m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+            }
+            m_lambda_max = kRayLength;
         }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
-            const auto* e = static_cast<const Entry*>(r.m_collisionObject->getUserPointer());
-            if (!IsLive(*e->collider) || Contains(e->collider->GetShape(), e->pose, FromBt(origin)))
-                return m_closestHitFraction;
-            m_closestHitFraction = r.m_hitFraction;
-            m_collisionObject = r.m_collisionObject;
-            return m_closestHitFraction;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (!(proxy->m_collisionFilterMask & kQuery)) return true;
+            const auto* e = static_cast<const Entry*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+            float t = 0.0f;
+            if (IsLive(*e->collider) && RayEnters(e->collider->GetShape(), e->pose, origin, dir, t) && t < best) {
+                best = t;
+                entry = e;
+            }
+            return true;
         }
-    };
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + direction / length * kRayLength);
-    FirstHit result(from);
-    world_->rayTest(from, to, result);
-    if (!result.hasHit()) return false;
-    const auto* e = static_cast<const Entry*>(result.m_collisionObject->getUserPointer());
-    hit.collider = e->collider;
-    hit.object = &e->collider->Object();
-    hit.distance = result.m_closestHitFraction * kRayLength;
-    hit.point = origin + direction / length * hit.distance;
+    } nearest(origin, dir);
+    broadphase_->rayTest(ToBt(origin), ToBt(origin + dir * kRayLength), nearest);
+    if (!nearest.entry) return false;
+    hit.collider = nearest.entry->collider;
+    hit.object = &hit.collider->Object();
+    hit.distance = nearest.best;
+    hit.point = origin + dir * nearest.best;
     return true;
 }
 

@@ -2,6 +2,9 @@
 // Colliders, trigger notices, ray casts and the character controller on Bullet's collision
 // module (no dynamics). Every fixed step: controllers move, collider poses are synced, and
 // trigger/body overlaps are compared with the last step's to send enter and leave notices.
+// Ray casts see triggers and bodies as they stand at the call, statics as of the last step.
+// A static collider is re-posed when its own object moves or when it is enabled or activated
+// again; moving the parent of a static does not move it (make such a collider a body).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -42,8 +45,6 @@ public:
     void ApplyLook();
     // Whether the two colliders overlap now (both live), from their current poses.
     bool Overlapping(const Collider& a, const Collider& b);
-    // The colliders the ray starts inside are skipped; this is the test used for that.
-    static bool StartsInside(const Collider& c, const Vec3& point);
 
 private:
     struct Entry;
@@ -52,8 +53,11 @@ private:
         Entry* capsule;  // the object's solid capsule; nullptr moves the object freely
     };
 
-    void SyncEntry(Entry& e, bool moved);
-    void SyncAll(bool staticsToo);
+    // Adds, removes and poses one collider; statics are re-posed only when their own pose changed.
+    void SyncEntry(Entry& e, bool pose);
+    void SyncAll();
+    void SyncMoving();
+    static bool Touching(const Entry& a, const Entry& b);
     void MoveController(Controller& c, float dt);
     // Moves the capsule by motion, sliding along what it hits; returns the new object position.
     Vec3 Slide(Entry& capsule, Vec3 position, Vec3 motion, int iterations);
@@ -69,7 +73,7 @@ private:
 
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Entry>> entries_;  // scene order; index is the pair key's half
-    std::vector<Entry*> moving_;                   // triggers and bodies, synced every step
+    std::vector<Entry*> moving_;                   // triggers and bodies
     std::vector<Controller> controllers_;
     std::vector<uint64_t> overlaps_;               // last step's pairs, (low index << 32) | high index, sorted
     std::vector<uint64_t> scratch_, leaves_, enters_;

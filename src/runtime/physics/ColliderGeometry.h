@@ -23,3 +23,7 @@ ColliderPose WorldPose(const Collider& c);
 
 // True when the world point lies inside (or on) the posed shape.
 bool Contains(Collider::Shape shape, const ColliderPose& pose, const Vec3& point);
+
+// Distance along a unit direction at which a ray from outside the posed shape first meets it;
+// false when it misses or starts inside.
+bool RayEnters(Collider::Shape shape, const ColliderPose& pose, const Vec3& origin, const Vec3& direction, float& distance);

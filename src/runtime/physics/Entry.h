@@ -5,6 +5,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "platform/GameObject.h"
+
 #include "runtime/physics/BulletPhysics.h"
 
 namespace physics_detail {
@@ -31,6 +33,34 @@ struct BulletPhysics::Entry {
     bool moving = false;  // trigger or body: posed every step
     bool inWorld = false;
     ColliderPose pose;    // as last given to Bullet
+    // The object's local pose and the collider's own size when it was last posed. While they
+    // hold, a root object's collider has not moved and needs no world-matrix walk.
+    Vec3 localPosition{0.0f};
+    Quat localRotation{1, 0, 0, 0};
+    Vec3 localScale{1.0f};
+    const Transform* parent = nullptr;
+    Vec3 center{0.0f};
+    Vec3 size{0.0f};
+    float radius = 0.0f;
+    float height = 0.0f;
+
+    bool Unchanged() const {
+        const Transform& t = collider->Object().GetTransform();
+        return t.LocalPosition() == localPosition && t.LocalRotation() == localRotation &&
+               t.LocalScale() == localScale && t.Parent() == parent && collider->Center() == center &&
+               collider->Size() == size && collider->Radius() == radius && collider->Height() == height;
+    }
+    void Remember() {
+        const Transform& t = collider->Object().GetTransform();
+        localPosition = t.LocalPosition();
+        localRotation = t.LocalRotation();
+        localScale = t.LocalScale();
+        parent = t.Parent();
+        center = collider->Center();
+        size = collider->Size();
+        radius = collider->Radius();
+        height = collider->Height();
+    }
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;
 
