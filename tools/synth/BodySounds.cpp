@@ -33,8 +33,8 @@ Buffer Steps(float period, int count, float force, float roomWet, uint32_t seed)
     return Fold(b, length);
 }
 
-Buffer FootstepsWalk() { return Steps(0.56f, 8, 0.8f, 0.25f, 11); }
-Buffer FootstepsRun() { return Steps(0.33f, 12, 1.0f, 0.22f, 23); }
+Buffer FootstepsWalk() { return Steps(0.45f, 8, 0.8f, 0.25f, 11); }
+Buffer FootstepsRun() { return Steps(0.3f, 12, 1.0f, 0.22f, 23); }
 
 // Dragging along the floor on hands and knees: cloth swish, a palm, a knee.
 Buffer FootstepsCrawl() {
@@ -200,8 +200,8 @@ Buffer BodyDrop() {
 
 std::vector<SoundRecipe> BodySounds() {
     return {
-        {"footsteps-walk", true, 0.7f, "walking on a hard floor, a step every 0.56 s", FootstepsWalk},
-        {"footsteps-run", true, 0.8f, "running, harder steps every 0.33 s", FootstepsRun},
+        {"footsteps-walk", true, 0.7f, "walking on a hard floor, a step every 0.45 s", FootstepsWalk},
+        {"footsteps-run", true, 0.8f, "running, harder steps every 0.3 s", FootstepsRun},
         {"footsteps-crawl", true, 0.6f, "crawling: cloth dragging, palm and knee every 0.95 s", FootstepsCrawl},
         {"breathing-heavy", true, 0.6f, "the player out of breath, quick panting", BreathingHeavy},
         {"heartbeat", true, 0.85f, "a fast heartbeat, lub-dub at 78 beats a minute", Heartbeat},

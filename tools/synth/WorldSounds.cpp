@@ -370,7 +370,7 @@ Buffer SawLoop() {
     Buffer motor = Saw(kRate, len + 1.0f, [](float t) { return 150.0f * (1.0f + 0.01f * std::sin(2 * kPi * t / 1.0f)); }, 40);
     Filter(motor, K::BandPass, 1100.0f, 0.9f);
     Buffer whine = SineSweep(kRate, len + 1.0f, [](float t) { return 3150.0f * (1.0f + 0.01f * std::sin(2 * kPi * t / 1.0f)); });
-    motor.Mix(whine, 0.0f, 0.12f);
+    motor.Mix(whine, 0.0f, 0.05f);
     Buffer grit = WhiteNoise(kRate, len + 1.0f, 310);
     Filter(grit, K::BandPass, 4200.0f, 1.2f);
     Shape(grit, [](float t) { return 0.4f + 0.6f * std::pow(0.5f + 0.5f * std::sin(2 * kPi * 40 * t), 3.0f); });
@@ -436,7 +436,7 @@ std::vector<SoundRecipe> WorldSounds() {
         {"circuit-on", false, 0.7f, "a relay closing and power humming into a circuit", CircuitOn},
         {"shell-maker", false, 0.8f, "the shell maker's motor, presses, hiss and ding", ShellMaker},
         {"knock", false, 0.85f, "three slow knocks on a door down the corridor", Knock},
-        {"gas-hiss", false, 0.7f, "a valve bursting and gas hissing out", GasHiss},
+        {"gas-hiss", false, 0.5f, "a valve bursting and gas hissing out", GasHiss},
         {"wire-snap", false, 0.85f, "a tripwire snapping and whipping back", WireSnap},
         {"spear", false, 0.9f, "a spear shooting out and juddering in the wood", Spear},
         {"saw", true, 0.6f, "a spinning saw blade, steady", SawLoop},
