@@ -105,8 +105,10 @@ TEST(Meshes, EveryKindIsClosedWoundOutwardAndFillsItsSize) {
         ASSERT_TRUE(BuildMesh(kind, size, m)) << kind;
         ASSERT_FALSE(m.indices.empty()) << kind;
         Vec3 lo(1e9f), hi(-1e9f);
-        auto at = [&](uint32_t i) { return Vec3(m.vertices[i * 8], m.vertices[i * 8 + 1], m.vertices[i * 8 + 2]); };
-        auto normal = [&](uint32_t i) { return Vec3(m.vertices[i * 8 + 3], m.vertices[i * 8 + 4], m.vertices[i * 8 + 5]); };
+        const float* v = m.vertices.data();
+        const int k = MeshData::kFloatsPerVertex;
+        auto at = [&](uint32_t i) { return Vec3(v[i * k], v[i * k + 1], v[i * k + 2]); };
+        auto normal = [&](uint32_t i) { return Vec3(v[i * k + 3], v[i * k + 4], v[i * k + 5]); };
         for (int v = 0; v < m.VertexCount(); ++v) {
             lo = glm::min(lo, at(v));
             hi = glm::max(hi, at(v));

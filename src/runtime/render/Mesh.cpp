@@ -9,7 +9,7 @@ constexpr int kSegments = 24;  // around the Y axis
 constexpr int kRings = 12;     // pole to pole of a sphere
 
 void Vertex(MeshData& m, const Vec3& p, const Vec3& n, const Vec2& uv) {
-    m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, 1, 1, 1, 1, 0, 0, 0});
 }
 
 // Every triangle is ordered so that cross(b - a, c - a) points along its normal.
@@ -121,4 +121,19 @@ bool BuildMesh(const std::string& kind, const Vec3& size, MeshData& out) {
         return false;
     }
     return true;
+}
+
+void AppendMesh(MeshData& dst, const MeshData& src, const glm::mat4& transform, const Vec4& color,
+                const Vec3& emissive, float uvScale) {
+    const uint32_t base = static_cast<uint32_t>(dst.VertexCount());
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+    for (size_t i = 0; i < src.vertices.size(); i += MeshData::kFloatsPerVertex) {
+        const float* v = &src.vertices[i];
+        const Vec3 p = Vec3(transform * glm::vec4(v[0], v[1], v[2], 1.0f));
+        const Vec3 n = glm::normalize(normalMatrix * Vec3(v[3], v[4], v[5]));
+        dst.vertices.insert(dst.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, v[6] * uvScale, v[7] * uvScale,
+                                                 v[8] * color.r, v[9] * color.g, v[10] * color.b, v[11] * color.a,
+                                                 v[12] + emissive.r, v[13] + emissive.g, v[14] + emissive.b});
+    }
+    for (uint32_t index : src.indices) dst.indices.push_back(base + index);
 }

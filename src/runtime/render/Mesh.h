@@ -7,10 +7,10 @@
 #include "platform/Math.h"
 
 struct MeshData {
-    // Interleaved per vertex: position xyz, normal xyz, texture uv (metres).
+    // Interleaved per vertex: position xyz, normal xyz, texture uv (metres), colour rgba, emissive rgb.
     std::vector<float> vertices;
     std::vector<uint32_t> indices;
-    static constexpr int kFloatsPerVertex = 8;
+    static constexpr int kFloatsPerVertex = 15;
     int VertexCount() const { return static_cast<int>(vertices.size()) / kFloatsPerVertex; }
 };
 
@@ -18,3 +18,7 @@ struct MeshData {
 // False for an unknown kind.
 bool BuildMesh(const std::string& kind, const Vec3& size, MeshData& out);
 bool IsProceduralMesh(const std::string& kind);
+// Appends src placed by transform, tinted, with its texture coordinates scaled (the parts of a
+// model that share a texture become one mesh, drawn at once).
+void AppendMesh(MeshData& dst, const MeshData& src, const glm::mat4& transform, const Vec4& color,
+                const Vec3& emissive, float uvScale);

@@ -16,6 +16,7 @@
 #include "platform/Time.h"
 #include "runtime/render/Gl.h"
 #include "runtime/render/Mesh.h"
+#include "runtime/render/Model.h"
 #include "runtime/render/Shaders.h"
 #include "runtime/render/Textures.h"
 #include "runtime/ui/Canvas.h"
@@ -34,6 +35,11 @@ float FlickerDip(double t, float seed) {
     const float slow = 0.5f + 0.5f * std::sin(float(t) * 7.3f + seed) * std::sin(float(t) * 2.9f + seed * 1.7f);
     const float drop = std::sin(float(t) * 17.0f + seed * 3.1f) > 0.93f ? 1.0f : 0.0f;
     return std::clamp(slow * 0.6f + drop * 0.7f, 0.0f, 1.0f);
+}
+
+float BoundingRadius(const glm::mat4& model, const Vec3& size) {
+    const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    return 0.5f * glm::length(size) * scale;
 }
 
 std::string SizeKey(const std::string& kind, const Vec3& s) {
@@ -66,6 +72,12 @@ Renderer::~Renderer() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ebo);
     }
+    for (auto& [name, model] : models_)
+        for (auto& g : model ? model->groups : std::vector<ModelMeshes::Group>{}) {
+            glDeleteVertexArrays(1, &g.mesh.vao);
+            glDeleteBuffers(1, &g.mesh.vbo);
+            glDeleteBuffers(1, &g.mesh.ebo);
+        }
     for (auto& [name, t] : textures_) glDeleteTextures(1, &t);
     for (GLuint p : {litProgram_, blitProgram_, aaProgram_, particleProgram_})
         if (p) glDeleteProgram(p);
@@ -194,6 +206,10 @@ const Renderer::GpuMesh* Renderer::MeshFor(const std::string& kind, const Vec3& 
     if (it != meshes_.end()) return &it->second;
     MeshData data;
     if (!BuildMesh(kind, size, data)) return nullptr;
+    return &(meshes_[key] = Upload(data));
+}
+
+Renderer::GpuMesh Renderer::Upload(const MeshData& data) {
     GpuMesh m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
@@ -206,15 +222,16 @@ const Renderer::GpuMesh* Renderer::MeshFor(const std::string& kind, const Vec3& 
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = MeshData::kFloatsPerVertex * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    const int sizes[] = {3, 3, 2, 4, 3};
+    size_t offset = 0;
+    for (GLuint a = 0; a < 5; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+        offset += static_cast<size_t>(sizes[a]);
+    }
     glBindVertexArray(0);
     m.count = static_cast<GLsizei>(data.indices.size());
-    return &(meshes_[key] = m);
+    return m;
 }
 
 GLuint Renderer::TextureFor(const std::string& name) {
@@ -230,7 +247,7 @@ GLuint Renderer::TextureFor(const std::string& name) {
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);  // half the cost of trilinear on a CPU rasteriser
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -238,18 +255,31 @@ GLuint Renderer::TextureFor(const std::string& name) {
     return textures_[name] = t;
 }
 
-const Model* Renderer::ModelFor(const std::string& name, const std::string& who) {
+const Renderer::ModelMeshes* Renderer::ModelFor(const std::string& name, const std::string& who) {
     auto it = models_.find(name);
-    if (it == models_.end()) {
-        auto model = std::make_unique<Model>();
-        std::string error;
-        if (!LoadModel(name, *model, error)) {
-            std::cerr << "MeshRenderer on " << who << ": " << error << "; not drawn\n";
-            model.reset();
-        }
-        it = models_.emplace(name, std::move(model)).first;
+    if (it != models_.end()) return it->second.get();
+    Model model;
+    std::string error;
+    if (!LoadModel(name, model, error)) {
+        std::cerr << "MeshRenderer on " << who << ": " << error << "; not drawn\n";
+        return models_.emplace(name, nullptr).first->second.get();
     }
-    return it->second.get();
+    // Parts sharing a texture (and opacity) become one mesh: one draw each.
+    std::map<std::pair<std::string, bool>, MeshData> merged;
+    for (const ModelPart& p : model.parts) {
+        MeshData part;
+        BuildMesh(p.mesh, p.size, part);
+        const glm::mat4 place = glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(QuatFromEuler(p.rotation));
+        AppendMesh(merged[{p.texture, p.color.a < 1.0f}], part, place, p.color, p.emissive, p.textureScale);
+    }
+    auto meshes = std::make_unique<ModelMeshes>();
+    for (auto& [key, data] : merged) {
+        float radius = 0.0f;
+        for (size_t i = 0; i < data.vertices.size(); i += MeshData::kFloatsPerVertex)
+            radius = std::max(radius, glm::length(Vec3(data.vertices[i], data.vertices[i + 1], data.vertices[i + 2])));
+        meshes->groups.push_back({Upload(data), TextureFor(key.first), radius, key.second});
+    }
+    return models_.emplace(name, std::move(meshes)).first->second.get();
 }
 
 void Renderer::Collect(const Scene& scene, std::vector<Drawable>& out) {
@@ -258,15 +288,14 @@ void Renderer::Collect(const Scene& scene, std::vector<Drawable>& out) {
         const glm::mat4 world = r->GetTransform().WorldMatrix();
         if (IsProceduralMesh(r->mesh)) {
             out.push_back({MeshFor(r->mesh, r->meshSize), world, r->color, r->emissive, TextureFor(r->texture),
-                           r->textureScale});
+                           r->textureScale, BoundingRadius(world, r->meshSize), r->color.a < 1.0f});
             continue;
         }
-        const Model* model = ModelFor(r->mesh, r->Object().Path());
+        const ModelMeshes* model = ModelFor(r->mesh, r->Object().Path());
         if (!model) continue;
-        for (const ModelPart& p : model->parts) {
-            glm::mat4 local = glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(QuatFromEuler(p.rotation));
-            out.push_back({MeshFor(p.mesh, p.size), world * local, p.color * r->color, p.emissive + r->emissive,
-                           TextureFor(p.texture), p.textureScale * r->textureScale});
+        for (const ModelMeshes::Group& g : model->groups) {
+            out.push_back({&g.mesh, world, r->color, r->emissive, g.texture, r->textureScale,
+                           BoundingRadius(world, Vec3(2.0f * g.radius)), g.seeThrough || r->color.a < 1.0f});
         }
     }
 }
@@ -293,14 +322,13 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
         float intensity = l->intensity;
         if (l->flicker > 0.0f) intensity *= 1.0f - std::clamp(l->flicker, 0.0f, 1.0f) * FlickerDip(time.time, p.x * 3.1f + p.z * 1.7f + p.y);
         const bool spot = l->kind == Light::Kind::Spot;
-        lights.push_back({glm::distance(p, eyePos) - l->range, Vec4(p, l->range), Vec4(l->color * intensity, spot ? 1.0f : 0.0f),
+        // Colour squared: the shader lights in linear space.
+        lights.push_back({glm::distance(p, eyePos) - l->range, Vec4(p, l->range), Vec4(l->color * l->color * intensity, spot ? 1.0f : 0.0f),
                           Vec4(t.Forward(), std::cos(glm::radians(l->spotAngle * 0.5f)))});
     }
     const int count = std::min<int>(static_cast<int>(lights.size()), QualityPresetFor(quality_).lights);
     std::partial_sort(lights.begin(), lights.begin() + count, lights.end(),
                       [](const Lit& a, const Lit& b) { return a.key < b.key; });
-    Vec4 pos[kMaxLights] = {}, color[kMaxLights] = {}, dir[kMaxLights] = {};
-    for (int i = 0; i < count; ++i) pos[i] = lights[i].pos, color[i] = lights[i].color, dir[i] = lights[i].dir;
 
     const RenderSettings defaults;
     const RenderSettings* settings = scene.FindFirst<RenderSettings>();
@@ -322,19 +350,15 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
     glUniform3fv(U("uAmbient"), 1, glm::value_ptr(settings->ambientLight));
     glUniform3fv(U("uFogColor"), 1, glm::value_ptr(settings->fogColor));
     glUniform1f(U("uFogDensity"), std::max(settings->fogDensity, 0.0f));
-    glUniform1i(U("uLightCount"), count);
-    glUniform4fv(U("uLightPos"), kMaxLights, glm::value_ptr(pos[0]));
-    glUniform4fv(U("uLightColor"), kMaxLights, glm::value_ptr(color[0]));
-    glUniform4fv(U("uLightDir"), kMaxLights, glm::value_ptr(dir[0]));
     glUniform1i(U("uTex"), 0);
     glActiveTexture(GL_TEXTURE0);
 
-    // Opaque first, then the see-through ones far to near.
-    std::stable_partition(drawables.begin(), drawables.end(), [](const Drawable& d) { return d.color.a >= 1.0f; });
-    auto firstClear = std::find_if(drawables.begin(), drawables.end(), [](const Drawable& d) { return d.color.a < 1.0f; });
-    std::sort(firstClear, drawables.end(), [&](const Drawable& a, const Drawable& b) {
-        return glm::distance(Vec3(a.model[3]), eyePos) > glm::distance(Vec3(b.model[3]), eyePos);
-    });
+    // Opaque near to far (hidden pixels skip the lighting), then the see-through ones far to near.
+    auto depth = [&](const Drawable& d) { return glm::distance(Vec3(d.model[3]), eyePos) - d.radius; };
+    auto firstClear = std::stable_partition(drawables.begin(), drawables.end(), [](const Drawable& d) { return !d.seeThrough; });
+    std::sort(drawables.begin(), firstClear, [&](const Drawable& a, const Drawable& b) { return depth(a) < depth(b); });
+    std::sort(firstClear, drawables.end(), [&](const Drawable& a, const Drawable& b) { return depth(a) > depth(b); });
+    Vec4 pos[kMaxLights], color[kMaxLights], dir[kMaxLights];
     for (auto it = drawables.begin(); it != drawables.end(); ++it) {
         const Drawable& d = *it;
         if (!d.mesh) continue;
@@ -342,6 +366,20 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
+        }
+        // Only the chosen lights whose range reaches this drawable: most props see one or two.
+        int n = 0;
+        for (int i = 0; i < count; ++i) {
+            const Lit& l = lights[i];
+            if (glm::distance(Vec3(l.pos), Vec3(d.model[3])) >= l.pos.w + d.radius) continue;
+            pos[n] = Vec4(Vec3(l.pos), 1.0f / (l.pos.w * l.pos.w)), color[n] = l.color, dir[n] = l.dir;
+            ++n;
+        }
+        glUniform1i(U("uLightCount"), n);
+        if (n > 0) {
+            glUniform4fv(U("uLightPos"), n, glm::value_ptr(pos[0]));
+            glUniform4fv(U("uLightColor"), n, glm::value_ptr(color[0]));
+            glUniform4fv(U("uLightDir"), n, glm::value_ptr(dir[0]));
         }
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
         glUniformMatrix4fv(U("uModel"), 1, GL_FALSE, glm::value_ptr(d.model));
@@ -389,14 +427,12 @@ void Renderer::DrawParticles(const Scene& scene, const glm::mat4& viewProj, cons
     glDisable(GL_BLEND);
 }
 
-void Renderer::DrawOverlay(int screenWidth, int screenHeight) {
+void Renderer::DrawOverlay(int screenHeight) {
     char line[96];
     std::snprintf(line, sizeof line, "frame %.1f ms   p99 %.1f ms", stats_.Last() * 1000.0f, stats_.P99() * 1000.0f);
     const float size = std::max(14.0f, screenHeight / 40.0f);
-    ui_.Begin(screenWidth, screenHeight);
     ui_.Rect({0, screenHeight - size * 1.6f, size * 16.0f, size * 1.6f}, {0, 0, 0, 0.6f});
     ui_.Label(line, {size * 0.4f, screenHeight - size * 1.6f, size * 16.0f, size * 1.6f}, size, {0.8f, 1.0f, 0.8f, 1.0f}, 0);
-    ui_.End();
 }
 
 void Renderer::Capture(int width, int height) {
@@ -475,8 +511,8 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
     if (uiReady_) {
         ui_.Begin(screen.width, screen.height);
         ui_.DrawWidgets(scene, CanvasMapping::For(screen));
+        if (overlay) DrawOverlay(screen.height);
         ui_.End();
-        if (overlay) DrawOverlay(screen.width, screen.height);
     }
     if (captureWanted_) Capture(screen.width, screen.height);
     if (present_) present_();

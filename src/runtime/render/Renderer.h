@@ -13,11 +13,11 @@
 
 #include "platform/Display.h"
 #include "runtime/core/Engine.h"
-#include "runtime/render/Model.h"
 #include "runtime/render/Presentation.h"
 #include "runtime/render/UiPainter.h"
 
 class Camera;
+struct MeshData;
 class MeshRenderer;
 
 // An RGBA image, rows from the top.
@@ -68,17 +68,30 @@ private:
         Vec3 emissive;
         GLuint texture;
         float textureScale;
+        float radius;  // of a world sphere around it, centred at the model's origin
+        bool seeThrough;
+    };
+    // A model as one mesh per texture, its parts already placed in the model's space.
+    struct ModelMeshes {
+        struct Group {
+            GpuMesh mesh;
+            GLuint texture;
+            float radius;  // around the model's origin
+            bool seeThrough;
+        };
+        std::vector<Group> groups;
     };
     bool Init();
+    GpuMesh Upload(const MeshData& data);
     void BuildAntiAliasing();
     bool EnsureTarget(int width, int height);
     const GpuMesh* MeshFor(const std::string& kind, const Vec3& size);
     GLuint TextureFor(const std::string& name);
-    const Model* ModelFor(const std::string& name, const std::string& who);
+    const ModelMeshes* ModelFor(const std::string& name, const std::string& who);
     void Collect(const Scene& scene, std::vector<Drawable>& out);
     void DrawScene(const Scene& scene, const Camera& camera, const Time& time, int width, int height);
     void DrawParticles(const Scene& scene, const glm::mat4& viewProj, const Vec3& right, const Vec3& up);
-    void DrawOverlay(int screenWidth, int screenHeight);
+    void DrawOverlay(int screenHeight);
     void Capture(int width, int height);
     void Warn(const std::string& key, const std::string& message);
 
@@ -103,7 +116,7 @@ private:
 
     std::map<std::string, GpuMesh> meshes_;
     std::map<std::string, GLuint> textures_;
-    std::map<std::string, std::unique_ptr<Model>> models_;  // nullptr: failed to load
+    std::map<std::string, std::unique_ptr<ModelMeshes>> models_;  // nullptr: failed to load
     std::set<std::string> warned_;
     UiPainter ui_;
     bool uiReady_ = false;

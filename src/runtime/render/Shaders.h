@@ -5,13 +5,19 @@ inline const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec3 aEmissive;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
+out vec4 vColor;
+out vec3 vEmissive;
 void main() {
+    vColor = aColor;
+    vEmissive = aEmissive;
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
@@ -26,6 +32,8 @@ inline const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
+in vec4 vColor;
+in vec3 vEmissive;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
 uniform sampler2D uTex;
@@ -35,40 +43,35 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCameraPos;
 uniform int uLightCount;
-uniform vec4 uLightPos[8];    // xyz, range
-uniform vec4 uLightColor[8];  // rgb * intensity, 1 for a spot
+uniform vec4 uLightPos[8];    // xyz, 1 / range^2
+uniform vec4 uLightColor[8];  // linear rgb * intensity, 1 for a spot
 uniform vec4 uLightDir[8];    // spot direction, cosine of the half angle
 out vec4 fragColor;
 
 vec3 toLinear(vec3 c) { return c * c; }
 
 void main() {
-    vec3 base = toLinear(uColor.rgb * texture(uTex, vUV * uTexScale).rgb);
+    vec3 base = toLinear(uColor.rgb * vColor.rgb * texture(uTex, vUV * uTexScale).rgb);
     vec3 n = normalize(vNormal);
-    vec3 toEye = normalize(uCameraPos - vWorld);
     vec3 light = toLinear(uAmbient);
     for (int i = 0; i < 8; ++i) {
         if (i >= uLightCount) break;
         vec3 d = uLightPos[i].xyz - vWorld;
-        float dist = length(d);
-        float range = uLightPos[i].w;
-        if (dist >= range) continue;
-        vec3 l = d / max(dist, 1e-4);
-        float fall = clamp(1.0 - (dist * dist) / (range * range), 0.0, 1.0);
-        float atten = fall * fall / (1.0 + dist * dist * 0.25);
+        float dist2 = dot(d, d);
+        float fall = 1.0 - dist2 * uLightPos[i].w;  // w: 1 / range^2
+        if (fall <= 0.0) continue;
+        vec3 l = d * inversesqrt(max(dist2, 1e-8));
+        float atten = fall * fall / (1.0 + dist2 * 0.25);
         if (uLightColor[i].w > 0.5) {
-            float c = dot(-l, uLightDir[i].xyz);
             float outer = uLightDir[i].w;
-            atten *= smoothstep(outer, mix(outer, 1.0, 0.3), c);
+            atten *= smoothstep(outer, mix(outer, 1.0, 0.3), dot(-l, uLightDir[i].xyz));
         }
-        float diffuse = max(dot(n, l), 0.0);
-        float spec = pow(max(dot(n, normalize(l + toEye)), 0.0), 32.0) * 0.15;
-        light += toLinear(uLightColor[i].rgb) * (diffuse + spec * step(0.0, diffuse)) * atten;
+        light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * atten);
     }
-    vec3 color = base * light + toLinear(uEmissive);
+    vec3 color = base * light + toLinear(uEmissive + vEmissive);
     float fog = exp(-uFogDensity * length(uCameraPos - vWorld));
     color = mix(toLinear(uFogColor), color, fog);
-    fragColor = vec4(sqrt(max(color, vec3(0.0))), uColor.a);
+    fragColor = vec4(sqrt(max(color, vec3(0.0))), uColor.a * vColor.a);
 }
 )";
 

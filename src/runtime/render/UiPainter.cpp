@@ -140,6 +140,12 @@ bool UiPainter::Init(std::string& error) {
 void UiPainter::Begin(int screenWidth, int screenHeight) {
     screenWidth_ = std::max(screenWidth, 1);
     screenHeight_ = std::max(screenHeight, 1);
+    batch_.clear();
+    ranges_.clear();
+}
+
+void UiPainter::End() {
+    if (batch_.empty()) return;
     glViewport(0, 0, screenWidth_, screenHeight_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -150,34 +156,25 @@ void UiPainter::Begin(int screenWidth, int screenHeight) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glActiveTexture(GL_TEXTURE0);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(float)), batch_.data(), GL_STREAM_DRAW);
+    for (const Range& r : ranges_) {
+        glBindTexture(GL_TEXTURE_2D, r.texture);
+        glDrawArrays(GL_TRIANGLES, r.first, r.count);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
 }
 
 void UiPainter::Quad(GLuint texture, const Vec4& r, const Vec4& uv, const Vec4& c) {
     if (c.a <= 0.0f) return;
-    if (texture != batchTexture_) {
-        Flush();
-        batchTexture_ = texture;
-    }
+    const GLsizei first = static_cast<GLsizei>(batch_.size() / 8);
+    if (ranges_.empty() || ranges_.back().texture != texture) ranges_.push_back({texture, first, 0});
+    ranges_.back().count += 6;
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.z, y1 = r.y + r.w;
     const float v[6][8] = {{x0, y0, uv.x, uv.y, c.r, c.g, c.b, c.a}, {x1, y0, uv.z, uv.y, c.r, c.g, c.b, c.a},
                            {x1, y1, uv.z, uv.w, c.r, c.g, c.b, c.a}, {x0, y0, uv.x, uv.y, c.r, c.g, c.b, c.a},
                            {x1, y1, uv.z, uv.w, c.r, c.g, c.b, c.a}, {x0, y1, uv.x, uv.w, c.r, c.g, c.b, c.a}};
     batch_.insert(batch_.end(), &v[0][0], &v[0][0] + 48);
-}
-
-void UiPainter::Flush() {
-    if (batch_.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(float)), batch_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size() / 8));
-    batch_.clear();
-}
-
-void UiPainter::End() {
-    Flush();
-    batchTexture_ = 0;
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
 }
 
 void UiPainter::Rect(const Vec4& rect, const Vec4& color) { Quad(white_, rect, {0, 0, 1, 1}, color); }

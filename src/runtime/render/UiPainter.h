@@ -20,7 +20,7 @@ public:
     // Builds the program, the font atlas and the pictures; false with the reason.
     bool Init(std::string& error);
 
-    // Starts a batch over the whole screen (pixels, origin bottom-left).
+    // Starts the frame's UI over the whole screen (pixels, origin bottom-left); End draws it.
     void Begin(int screenWidth, int screenHeight);
     // rect: x, y of the bottom-left corner, w, h in screen pixels.
     void Rect(const Vec4& rect, const Vec4& color);
@@ -39,7 +39,6 @@ private:
         float xoff, yoff, advance;
     };
     void Quad(GLuint texture, const Vec4& rect, const Vec4& uv, const Vec4& color);
-    void Flush();
     float TextWidth(const std::vector<int>& codepoints, size_t from, size_t to, float scale) const;
     void Warn(const std::string& key, const std::string& message);
 
@@ -51,7 +50,13 @@ private:
     float bakedSize_ = 48.0f;         // pixel height the atlas was baked at
     float ascent_ = 0.0f;             // at the baked size
     int atlasSize_ = 512;
-    GLuint batchTexture_ = 0;
+    // The frame's quads go up in one upload at End: rewriting a buffer the GPU still reads from
+    // makes a software rasteriser finish everything queued first.
+    struct Range {
+        GLuint texture;
+        GLsizei first, count;  // vertices
+    };
+    std::vector<Range> ranges_;
     std::vector<float> batch_;
     int screenWidth_ = 1, screenHeight_ = 1;
     std::set<std::string> warned_;
