@@ -112,10 +112,12 @@ TEST(SoundSet, BrokenWavFilesAreRefusedWithTheirPath) {
         {"nofmt", std::string("RIFF\x0c\0\0\0WAVEdata\x04\0\0\0\0\0\0\0", 24), "no format chunk"},
     };
     for (const Case& c : cases) std::ofstream(dir / (std::string(c.name) + ".wav"), std::ios::binary) << c.bytes;
-    // A good one: one second of silence at 44100 Hz.
+    // A good one: one second of silence at 44100 Hz; and one cut off after half its samples.
     {
         std::ofstream good(dir / "good.wav", std::ios::binary);
         good << pcmHeader << std::string("data\x88\x58\x01\0", 8) << std::string(88200, '\0');
+        std::ofstream cut(dir / "cut.wav", std::ios::binary);
+        cut << pcmHeader << std::string("data\x88\x58\x01\0", 8) << std::string(44100, '\0');
     }
     for (const Case& c : cases) {
         WavInfo info;
@@ -127,8 +129,9 @@ TEST(SoundSet, BrokenWavFilesAreRefusedWithTheirPath) {
     }
     ClipLibrary library;
     library.Scan(dir.string());
-    ASSERT_EQ(library.All().size(), 1u) << "only the good file is a clip";
+    ASSERT_EQ(library.All().size(), 2u) << "only the good and the cut-off files are clips";
     EXPECT_NEAR(library.Find("good")->seconds, 1.0, 1e-9);
+    EXPECT_NEAR(library.Find("cut")->seconds, 0.5, 1e-9) << "the length of what is there, not what the header claims";
     EXPECT_NE(library.Errors().find("float.wav"), std::string::npos);
     library.Scan((dir / "missing").string());
     EXPECT_TRUE(library.All().empty());

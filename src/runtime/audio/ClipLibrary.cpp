@@ -1,5 +1,6 @@
 #include "runtime/audio/ClipLibrary.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -48,7 +49,11 @@ bool ReadWavInfo(const std::string& path, WavInfo& info, std::string& error) {
             in.seekg(size - 16 + (size & 1), std::ios::cur);
         } else if (!std::memcmp(head, "data", 4)) {
             if (!haveFormat) break;
-            info.seconds = double(size / blockAlign) / info.sampleRate;
+            // A cut-off file holds less than its header claims: count what is there.
+            const auto at = in.tellg();
+            in.seekg(0, std::ios::end);
+            const uint32_t present = static_cast<uint32_t>(std::max<std::streamoff>(0, in.tellg() - at));
+            info.seconds = double(std::min(size, present) / blockAlign) / info.sampleRate;
             return true;
         } else {
             in.seekg(size + (size & 1), std::ios::cur);
