@@ -180,3 +180,38 @@ TEST(HeadlessRender, HasAFixedDisplayAndRefusesScreenshots) {
     const std::string message = runtime.steps.Find("screenshot")->step(ctx, {"x.png"});
     EXPECT_NE(message.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << message;
 }
+
+TEST(OffscreenRender, FrameTimingOverlayDrawsOnTop) {
+    OffscreenRun plain, timed;
+    const Image8 without = RenderRoom(plain);
+    timed.GetRenderer().overlay = true;
+    const Image8 with = RenderRoom(timed);
+    EXPECT_GT(timed.GetRenderer().Stats().Count(), 0);
+    // Only the top-left strip changes.
+    int changedTop = 0, changedRest = 0;
+    for (int y = 0; y < with.height; ++y)
+        for (int x = 0; x < with.width; ++x) {
+            const size_t p = (size_t(y) * with.width + x) * 4;
+            const bool changed = with.rgba[p] != without.rgba[p] || with.rgba[p + 1] != without.rgba[p + 1];
+            (y < 40 && x < 400 ? changedTop : changedRest) += changed;
+        }
+    EXPECT_GT(changedTop, 500);
+    EXPECT_EQ(changedRest, 0);
+}
+
+TEST(GameWindow, WithNoDisplaySaysSoAndHowToRunHeadless) {
+    // Without a display SDL would quietly fall back to drawing offscreen; a player would see nothing.
+    const char* keep = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = keep ? keep : "";
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    RunOptions o;
+    o.headless = false;
+    GameWindow window;
+    std::string error;
+    EXPECT_FALSE(window.Open(o, error));
+    EXPECT_NE(error.find("No display"), std::string::npos) << error;
+    EXPECT_NE(error.find("nightward --headless"), std::string::npos) << error;
+    if (!saved.empty()) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+}

@@ -29,6 +29,7 @@ void InstallRender(Runtime& runtime) {
     window.Open(runtime.options, error);  // RunWindowed reports a failure
     Renderer& renderer = runtime.AddSubsystem(std::make_unique<Renderer>(
         [&window] { return window.DrawableSize(); }, [&window] { window.Swap(); }));
+    renderer.overlay = runtime.options.frameStats;
     const bool keepWindowed = runtime.options.windowed || !runtime.options.screenshot.empty();
     services.display = &runtime.Own(std::make_unique<WindowDisplay>(window, renderer, keepWindowed));
 

@@ -14,6 +14,14 @@ std::string Lower(const char* s) {
     return out;
 }
 
+// Lower-case SDL key names, except the two that SDL runs together, which the game spells as words.
+std::string KeyName(SDL_Keycode sym) {
+    const std::string name = Lower(SDL_GetKeyName(sym));
+    if (name == "pageup") return "page up";
+    if (name == "pagedown") return "page down";
+    return name;
+}
+
 float Stick(Sint16 raw) {
     const float v = std::clamp(raw / 32767.0f, -1.0f, 1.0f);
     if (std::abs(v) < kStickDeadZone) return 0.0f;
@@ -112,7 +120,7 @@ void SdlInput::Handle(const SDL_Event& e, Input& input, Resolution screen, Resol
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;
-            Key(input, Lower(SDL_GetKeyName(e.key.keysym.sym)), e.type == SDL_KEYDOWN);
+            Key(input, KeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))

@@ -1,0 +1,138 @@
+// SDL events into the Input service: touches, the mouse as a touch, keys and the gamepad.
+#include <gtest/gtest.h>
+
+#include "runtime/render/SdlInput.h"
+
+namespace {
+
+const Resolution kScreen{1280, 720};
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;  // 0..1 from the left
+    e.tfinger.y = y;  // 0..1 from the top
+    return e;
+}
+SDL_Event MouseButton(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+SDL_Event MouseMove(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+SDL_Event Key(Uint32 type, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+}  // namespace
+
+TEST(SdlInput, FingersGetSmallIdsPixelsFromTheBottomLeftAndPhases) {
+    SdlInput sdl;
+    Input in;
+    sdl.Handle(Finger(SDL_FINGERDOWN, 9001, 0.25f, 0.25f), in, kScreen, kScreen);
+    sdl.Handle(Finger(SDL_FINGERDOWN, 42, 0.75f, 0.5f), in, kScreen, kScreen);
+    ASSERT_EQ(in.TouchCount(), 2);
+    EXPECT_EQ(in.Touches()[0].fingerId, 0);
+    EXPECT_EQ(in.Touches()[1].fingerId, 1);
+    EXPECT_EQ(in.Touches()[0].position, Vec2(320, 540));
+    EXPECT_EQ(in.Touches()[0].phase, TouchPhase::Began);
+    sdl.Handle(Finger(SDL_FINGERMOTION, 9001, 0.3f, 0.25f), in, kScreen, kScreen);
+    EXPECT_EQ(in.Touches()[0].phase, TouchPhase::Began) << "a touch that began this frame keeps Began";
+    in.EndFrame();
+    EXPECT_EQ(in.Touches()[0].phase, TouchPhase::Stationary);
+    sdl.Handle(Finger(SDL_FINGERMOTION, 9001, 0.35f, 0.25f), in, kScreen, kScreen);
+    EXPECT_EQ(in.Touches()[0].phase, TouchPhase::Moved);
+    EXPECT_NEAR(in.Touches()[0].deltaPosition.x, 64.0f, 1e-3f);
+    sdl.Handle(Finger(SDL_FINGERUP, 9001, 0.35f, 0.25f), in, kScreen, kScreen);
+    EXPECT_EQ(in.Touches()[0].phase, TouchPhase::Ended);
+    in.EndFrame();
+    ASSERT_EQ(in.TouchCount(), 1);
+    // A new finger reuses the freed id; the held one keeps its own.
+    sdl.Handle(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), in, kScreen, kScreen);
+    EXPECT_EQ(in.Touches()[1].fingerId, 0);
+    EXPECT_EQ(in.Touches()[0].fingerId, 1);
+}
+
+TEST(SdlInput, TheMouseIsFingerZeroWhileNoFingerIsDown) {
+    SdlInput sdl;
+    Input in;
+    const Resolution window{640, 360};  // HiDPI: the drawable has twice the window's points
+    sdl.Handle(MouseMove(100, 60), in, kScreen, window);
+    EXPECT_EQ(in.MousePosition(), Vec2(200, 600));
+    EXPECT_EQ(in.TouchCount(), 0);
+    sdl.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 60), in, kScreen, window);
+    EXPECT_TRUE(in.MouseButton());
+    ASSERT_EQ(in.TouchCount(), 1);
+    EXPECT_EQ(in.Touches()[0].fingerId, 0);
+    EXPECT_EQ(in.Touches()[0].phase, TouchPhase::Began);
+    in.EndFrame();
+    sdl.Handle(MouseMove(110, 60), in, kScreen, window);
+    EXPECT_EQ(in.Touches()[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(in.Touches()[0].position, Vec2(220, 600));
+    // A real finger meanwhile does not take id 0.
+    sdl.Handle(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f), in, kScreen, window);
+    EXPECT_EQ(in.Touches()[1].fingerId, 1);
+    sdl.Handle(MouseButton(SDL_MOUSEBUTTONUP, 110, 60), in, kScreen, window);
+    EXPECT_EQ(in.Touches()[0].phase, TouchPhase::Ended);
+    EXPECT_FALSE(in.MouseButton());
+    in.EndFrame();
+    // While a finger is down the mouse is only the mouse.
+    sdl.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), in, kScreen, window);
+    EXPECT_EQ(in.TouchCount(), 1);
+    // Mouse events SDL makes from touches are not a second pointer.
+    SDL_Event synthetic = MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1);
+    synthetic.button.which = SDL_TOUCH_MOUSEID;
+    sdl.Handle(synthetic, in, kScreen, window);
+    EXPECT_EQ(in.TouchCount(), 1);
+}
+
+TEST(SdlInput, KeysByLowerCaseNameAndTheGamepadAsAxesAndKeys) {
+    SdlInput sdl;
+    Input in;
+    struct Case {
+        SDL_Keycode sym;
+        const char* name;
+    } keys[] = {{SDLK_w, "w"}, {SDLK_LSHIFT, "left shift"}, {SDLK_ESCAPE, "escape"}, {SDLK_UP, "up"}, {SDLK_PAGEUP, "page up"}, {SDLK_PAGEDOWN, "page down"}, {SDLK_RETURN, "return"}};
+    for (const Case& k : keys) {
+        sdl.Handle(Key(SDL_KEYDOWN, k.sym), in, kScreen, kScreen);
+        EXPECT_TRUE(in.GetKey(k.name)) << k.name;
+        EXPECT_TRUE(in.GetKeyDown(k.name)) << k.name;
+    }
+    sdl.Handle(Key(SDL_KEYUP, SDLK_w), in, kScreen, kScreen);
+    EXPECT_FALSE(in.GetKey("w"));
+
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    axis.caxis.value = -32767;  // pushed up
+    sdl.Handle(axis, in, kScreen, kScreen);
+    EXPECT_FLOAT_EQ(in.GetAxis("gamepad y"), 1.0f);
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    axis.caxis.value = 3000;  // resting stick noise
+    sdl.Handle(axis, in, kScreen, kScreen);
+    EXPECT_EQ(in.GetAxis("gamepad x"), 0.0f);
+    SDL_Event button{};
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    sdl.Handle(button, in, kScreen, kScreen);
+    EXPECT_TRUE(in.GetKey("gamepad a"));
+
+    // Leaving the app lets go of everything held.
+    sdl.ReleaseAll(in);
+    EXPECT_FALSE(in.GetKey("left shift"));
+    EXPECT_FALSE(in.GetKey("gamepad a"));
+    EXPECT_EQ(in.GetAxis("gamepad y"), 0.0f);
+}
