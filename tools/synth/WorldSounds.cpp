@@ -196,12 +196,13 @@ Buffer Buzz(float seconds, float hz, uint32_t seed) {
 
 Buffer FuseFit() {
     Buffer b(kRate, 1.0f);
-    b.Mix(Tick(kRate, 2800, 0.01f, 180), 0.0f, 0.7f);
+    b.Mix(Tick(kRate, 2800, 0.01f, 180), 0.0f, 0.3f);
     b.Mix(Thump(kRate, 420, 260, 0.01f, 0.02f), 0.0f, 0.5f);
-    b.Mix(Clang(kRate, 1250, 0.05f, 181), 0.005f, 0.3f);
+    b.Mix(Clang(kRate, 1250, 0.05f, 181), 0.005f, 0.25f);
     Buffer buzz = Buzz(0.45f, 100.0f, 182);
+    Normalize(buzz, 1.0f);
     Shape(buzz, [](float t) { return AttackDecay(t, 0.005f, 0.12f); });
-    b.Mix(buzz, 0.02f, 0.45f);
+    b.Mix(buzz, 0.02f, 0.6f);
     return Reverb(b, 0.5f, 0.5f, 0.18f, 0.8f);
 }
 
@@ -335,11 +336,12 @@ Buffer GasHiss() {
 // A tripwire snapping: the wire's twang and its whipping recoil.
 Buffer WireSnap() {
     Buffer b(kRate, 1.2f);
-    b.Mix(Burst(kRate, 3000, 12000, 0.0003f, 0.003f, 290), 0.0f, 1.0f);
+    b.Mix(Burst(kRate, 3000, 12000, 0.0003f, 0.003f, 290), 0.0f, 0.35f);
     Buffer twang = Pluck(kRate, 196.0f, 1.0f, 0.7f, 291);
     Filter(twang, K::HighPass, 150.0f, 0.7f);
-    b.Mix(twang, 0.0f, 0.6f);
-    b.Mix(Pluck(kRate, 293.0f, 0.8f, 0.4f, 292), 0.002f, 0.3f);
+    Saturate(twang, 2.0f);  // a steel wire's buzz
+    b.Mix(twang, 0.0f, 0.8f);
+    b.Mix(Pluck(kRate, 293.0f, 0.8f, 0.4f, 292), 0.002f, 0.4f);
     Buffer whip = WhiteNoise(kRate, 0.22f, 293);
     Filter(whip, K::BandPass, [](float t) { return 4000.0f - 14000.0f * t; }, 2.0f);
     Shape(whip, [](float t) { return std::sin(kPi * t / 0.22f); });
