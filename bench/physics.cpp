@@ -31,9 +31,13 @@ struct Building {
     Building() {
         services.time = &time;
         scene = std::make_unique<Scene>("bench", services);
+        // Grouped as the game scene is: World/Geometry/..., World/Zones/...
+        GameObject& world = scene->CreateObject("World");
+        GameObject& geometry = scene->CreateObject("Geometry", &world);
+        GameObject& zones = scene->CreateObject("Zones", &world);
         // Walls and furniture on a 20 x 15 grid of 3 m cells, over a 60 x 45 m floor.
         for (int i = 0; i < 300; ++i) {
-            GameObject& o = scene->CreateObject("Box" + std::to_string(i));
+            GameObject& o = scene->CreateObject("Box" + std::to_string(i), &geometry);
             o.GetTransform().SetLocalPosition({(i % 20) * 3.0f, 1.5f, (i / 20) * 3.0f});
             o.GetTransform().SetLocalEuler({0, float(i % 4) * 15.0f, 0});
             auto& c = static_cast<Collider&>(o.AddComponent(std::make_unique<BoxCollider>(), "BoxCollider"));
@@ -41,7 +45,7 @@ struct Building {
         }
         // Zones between the boxes, each with a behaviour that hears its notices.
         for (int i = 0; i < 50; ++i) {
-            GameObject& o = scene->CreateObject("Zone" + std::to_string(i));
+            GameObject& o = scene->CreateObject("Zone" + std::to_string(i), &zones);
             o.GetTransform().SetLocalPosition({(i % 10) * 6.0f + 1.5f, 1.0f, (i / 10) * 6.0f + 1.5f});
             auto& c = static_cast<Collider&>(o.AddComponent(std::make_unique<BoxCollider>(), "BoxCollider"));
             c.SetSize({2.0f, 2.0f, 2.0f});

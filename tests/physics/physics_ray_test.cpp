@@ -81,6 +81,15 @@ TEST(Raycast, SeesMovedCollidersAtOnce) {
     r.door.SetActive(true);
     EXPECT_EQ(r.Cast({0, 0, 1}, nullptr, {0, 1.6f, 5}), "Wall");  // a static switched on waits for the step
     r.w.Steps();
+    // A static moves with its parent: a door leaf swung open on its hinge.
+    GameObject& hinge = r.w.Object("Hinge", {1, 0, 8});  // at the door's right edge
+    r.door.GetTransform().SetParent(&hinge.GetTransform());
+    hinge.GetTransform().SetEuler({0, 90, 0});
+    r.w.Steps();
+    EXPECT_EQ(r.Cast({0, 0, 1}, nullptr, {0, 1.6f, 5}), "Wall");
+    hinge.GetTransform().SetEuler({0, 0, 0});
+    r.w.Steps();
+    EXPECT_EQ(r.Cast({0, 0, 1}, nullptr, {0, 1.6f, 5}), "Door");
     // A lifted volume is out of the way before the next step.
     r.player.GetTransform().SetPosition({0, 1, 0});
     PhysicsWorld::Move(r.mist, {0, 25, 0});

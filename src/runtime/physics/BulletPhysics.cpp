@@ -81,14 +81,13 @@ void BulletPhysics::Detach() {
     scene_ = nullptr;
 }
 
-void BulletPhysics::SyncEntry(Entry& e, bool pose) {
+void BulletPhysics::SyncEntry(Entry& e) {
     if (!IsLive(*e.collider)) {
         if (e.inWorld) world_->removeCollisionObject(&e.object);
         e.inWorld = false;
         return;
     }
-    // A child's collider moves with its parents, so it is posed every time it is asked to be.
-    if (e.inWorld && e.Unchanged() && (!pose || !e.parent)) return;
+    if (e.inWorld && e.Unchanged()) return;
     e.Remember();
     const ColliderPose now = WorldPose(*e.collider);
     const bool reshape = !e.shape || !SameDims(now, e.pose);
@@ -109,11 +108,11 @@ void BulletPhysics::SyncEntry(Entry& e, bool pose) {
 }
 
 void BulletPhysics::SyncAll() {
-    for (auto& e : entries_) SyncEntry(*e, e->moving);
+    for (auto& e : entries_) SyncEntry(*e);
 }
 
 void BulletPhysics::SyncMoving() {
-    for (Entry* e : moving_) SyncEntry(*e, true);
+    for (Entry* e : moving_) SyncEntry(*e);
 }
 
 void BulletPhysics::FixedStep(Scene& scene, const Time& time) {
@@ -197,8 +196,8 @@ bool BulletPhysics::Overlapping(const Collider& a, const Collider& b) {
     auto* ea = static_cast<Entry*>(a.backendData);
     auto* eb = static_cast<Entry*>(b.backendData);
     if (!ea || !eb || ea == eb) return false;
-    SyncEntry(*ea, true);
-    SyncEntry(*eb, true);
+    SyncEntry(*ea);
+    SyncEntry(*eb);
     return ea->inWorld && eb->inWorld && Touching(*ea, *eb);
 }
 

@@ -2,9 +2,8 @@
 // Colliders, trigger notices, ray casts and the character controller on Bullet's collision
 // module (no dynamics). Every fixed step: controllers move, collider poses are synced, and
 // trigger/body overlaps are compared with the last step's to send enter and leave notices.
-// Ray casts see triggers and bodies as they stand at the call, statics as of the last step.
-// A static collider is re-posed when its own object moves or when it is enabled or activated
-// again; moving the parent of a static does not move it (make such a collider a body).
+// Ray casts see triggers and bodies as they stand at the call, statics as of the last step
+// (anything switched off is ignored at once).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -53,8 +52,8 @@ private:
         Entry* capsule;  // the object's solid capsule; nullptr moves the object freely
     };
 
-    // Adds, removes and poses one collider; statics are re-posed only when their own pose changed.
-    void SyncEntry(Entry& e, bool pose);
+    // Adds, removes and poses one collider; re-posed only when it or an ancestor moved.
+    void SyncEntry(Entry& e);
     void SyncAll();
     void SyncMoving();
     static bool Touching(const Entry& a, const Entry& b);

@@ -128,7 +128,7 @@ void BulletPhysics::MoveController(Controller& c, float dt) {
         }
     }
     body.SetPosition(center - offset);
-    SyncEntry(*capsule, true);
+    SyncEntry(*capsule);
 }
 
 void BulletPhysics::ApplyLook() {

@@ -2,6 +2,7 @@
 // What the collision world keeps per collider; shared by the physics sources only.
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <btBulletCollisionCommon.h>
 
@@ -30,39 +31,47 @@ struct BulletPhysics::Entry {
     uint32_t index = 0;
     int group = 0;
     int mask = 0;
-    bool moving = false;  // trigger or body: posed every step
+    bool moving = false;  // trigger or body: ray casts sync it first
     bool inWorld = false;
     ColliderPose pose;    // as last given to Bullet
-    // The object's local pose and the collider's own size when it was last posed. While they
-    // hold, a root object's collider has not moved and needs no world-matrix walk.
-    Vec3 localPosition{0.0f};
-    Quat localRotation{1, 0, 0, 0};
-    Vec3 localScale{1.0f};
-    const Transform* parent = nullptr;
+    btCollisionObject object;
+    std::unique_ptr<btCollisionShape> shape;
+    // The local poses of the object and its ancestors and the collider's own size when it was
+    // last posed. While they hold the collider has not moved and needs no world-matrix walk.
+    struct LocalPose {
+        const Transform* transform;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    std::vector<LocalPose> chain;
     Vec3 center{0.0f};
     Vec3 size{0.0f};
     float radius = 0.0f;
     float height = 0.0f;
 
     bool Unchanged() const {
-        const Transform& t = collider->Object().GetTransform();
-        return t.LocalPosition() == localPosition && t.LocalRotation() == localRotation &&
-               t.LocalScale() == localScale && t.Parent() == parent && collider->Center() == center &&
-               collider->Size() == size && collider->Radius() == radius && collider->Height() == height;
+        if (collider->Center() != center || collider->Size() != size || collider->Radius() != radius ||
+            collider->Height() != height)
+            return false;
+        const Transform* t = &collider->Object().GetTransform();
+        for (const LocalPose& p : chain) {
+            if (t != p.transform || t->LocalPosition() != p.position || t->LocalRotation() != p.rotation ||
+                t->LocalScale() != p.scale)
+                return false;
+            t = t->Parent();
+        }
+        return t == nullptr;
     }
     void Remember() {
-        const Transform& t = collider->Object().GetTransform();
-        localPosition = t.LocalPosition();
-        localRotation = t.LocalRotation();
-        localScale = t.LocalScale();
-        parent = t.Parent();
+        chain.clear();
+        for (const Transform* t = &collider->Object().GetTransform(); t; t = t->Parent())
+            chain.push_back({t, t->LocalPosition(), t->LocalRotation(), t->LocalScale()});
         center = collider->Center();
         size = collider->Size();
         radius = collider->Radius();
         height = collider->Height();
     }
-    btCollisionObject object;
-    std::unique_ptr<btCollisionShape> shape;
 
     void MakeShape() {
         if (collider->GetShape() == Collider::Shape::Box) {
