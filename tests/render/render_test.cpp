@@ -8,6 +8,7 @@
 #include <stb_image.h>
 
 #include "RenderSupport.h"
+#include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "runtime/render/HeadlessDisplay.h"
@@ -214,4 +215,27 @@ TEST(GameWindow, WithNoDisplaySaysSoAndHowToRunHeadless) {
     EXPECT_NE(error.find("No display"), std::string::npos) << error;
     EXPECT_NE(error.find("nightward --headless"), std::string::npos) << error;
     if (!saved.empty()) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+}
+
+TEST(OffscreenRender, ColliderViewOutlinesTriggersAndBodies) {
+    const std::string file = std::string(NW_FIXTURES) + "/render_colliders.json";
+    auto render = [&](bool debug) {
+        OffscreenRun run(640, 360);
+        run.runtime->registry.Add<BoxCollider>("BoxCollider");
+        run.runtime->registry.Add<CapsuleCollider>("CapsuleCollider");
+        std::string error;
+        EXPECT_TRUE(run.Load(file, error)) << error;
+        run.GetRenderer().debugShapes = debug;
+        return run.Render(1);
+    };
+    const Image8 plain = render(false), outlined = render(true);
+    int yellow = 0, cyan = 0;
+    for (size_t p = 0; p < outlined.rgba.size(); p += 4) {
+        const int r = outlined.rgba[p], g = outlined.rgba[p + 1], b = outlined.rgba[p + 2];
+        yellow += r > 200 && g > 170 && b < 100;
+        cyan += r < 100 && g > 180 && b > 200;
+    }
+    EXPECT_GT(yellow, 100) << "the trigger is outlined in yellow";
+    EXPECT_GT(cyan, 100) << "the body is outlined in cyan";
+    EXPECT_GT(Compare(plain, outlined).farFraction, 0.002);
 }

@@ -14,6 +14,7 @@
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "runtime/physics/DebugShapes.h"
 #include "runtime/render/Gl.h"
 #include "runtime/render/Mesh.h"
 #include "runtime/render/Model.h"
@@ -79,9 +80,11 @@ Renderer::~Renderer() {
             glDeleteBuffers(1, &g.mesh.ebo);
         }
     for (auto& [name, t] : textures_) glDeleteTextures(1, &t);
-    for (GLuint p : {litProgram_, blitProgram_, aaProgram_, particleProgram_})
+    for (GLuint p : {litProgram_, blitProgram_, aaProgram_, particleProgram_, lineProgram_})
         if (p) glDeleteProgram(p);
     glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &lineVao_);
+    glDeleteBuffers(1, &lineVbo_);
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteBuffers(1, &particleVbo_);
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
@@ -103,7 +106,8 @@ bool Renderer::Init() {
     litProgram_ = BuildProgram(kLitVertex, kLitFragment, why);
     if (litProgram_) blitProgram_ = BuildProgram(kFullscreenVertex, kBlitFragment, why);
     if (blitProgram_) particleProgram_ = BuildProgram(kParticleVertex, kParticleFragment, why);
-    if (!particleProgram_) {
+    if (particleProgram_) lineProgram_ = BuildProgram(kLineVertex, kLineFragment, why);
+    if (!lineProgram_) {
         std::cerr << "Renderer: " << why << "; nothing is drawn\n";
         return false;
     }
@@ -123,6 +127,15 @@ bool Renderer::Init() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineVbo_);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    const GLsizei lineStride = 7 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, lineStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, lineStride, reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
     uiReady_ = ui_.Init(why);
     if (!uiReady_) std::cerr << "Renderer: the UI is not drawn: " << why << "\n";
@@ -396,6 +409,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
     glBindVertexArray(0);
     DrawParticles(scene, viewProj, eyeRot * Vec3(1, 0, 0), eyeRot * Vec3(0, 1, 0));
     glDisable(GL_DEPTH_TEST);
+    if (debugShapes) DrawDebugShapes(scene, viewProj);
     glDisable(GL_CULL_FACE);
 }
 
@@ -424,6 +438,62 @@ void Renderer::DrawParticles(const Scene& scene, const glm::mat4& viewProj, cons
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::DrawDebugShapes(const Scene& scene, const glm::mat4& viewProj) {
+    std::vector<float> v;
+    auto line = [&](const Vec3& a, const Vec3& b, const Vec4& c) {
+        v.insert(v.end(), {a.x, a.y, a.z, c.r, c.g, c.b, c.a, b.x, b.y, b.z, c.r, c.g, c.b, c.a});
+    };
+    constexpr int kSteps = 16;
+    for (const DebugShape& s : CollectDebugShapes(scene)) {
+        Vec4 c = s.kind == ColliderKind::Trigger ? Vec4(1.0f, 0.85f, 0.2f, 1.0f)
+                 : s.kind == ColliderKind::Body  ? Vec4(0.2f, 0.9f, 1.0f, 1.0f)
+                                                 : Vec4(0.6f, 0.8f, 0.6f, 1.0f);
+        if (!s.enabled) c.a = 0.3f;  // disabled or on an inactive object
+        const ColliderPose& p = s.pose;
+        auto at = [&](const Vec3& local) { return p.center + p.rotation * local; };
+        if (s.shape == Collider::Shape::Box) {
+            const Vec3 h = p.halfExtents;
+            for (int axis = 0; axis < 3; ++axis)
+                for (int corner = 0; corner < 4; ++corner) {
+                    Vec3 a = -h, b;
+                    a[(axis + 1) % 3] *= corner & 1 ? -1.0f : 1.0f;
+                    a[(axis + 2) % 3] *= corner & 2 ? -1.0f : 1.0f;
+                    b = a;
+                    b[axis] = h[axis];
+                    line(at(a), at(b), c);
+                }
+        } else {
+            const float straight = std::max(p.height * 0.5f - p.radius, 0.0f);
+            for (int i = 0; i < kSteps; ++i) {
+                const float a0 = 6.2831853f * i / kSteps, a1 = 6.2831853f * (i + 1) / kSteps;
+                for (float y : {-straight, straight})
+                    line(at({p.radius * std::cos(a0), y, p.radius * std::sin(a0)}),
+                         at({p.radius * std::cos(a1), y, p.radius * std::sin(a1)}), c);
+                // Half circles over the caps, in two upright planes.
+                const float b0 = 3.14159265f * i / kSteps, b1 = 3.14159265f * (i + 1) / kSteps;
+                for (float sign : {-1.0f, 1.0f}) {
+                    const float y0 = sign * (straight + p.radius * std::sin(b0)), y1 = sign * (straight + p.radius * std::sin(b1));
+                    line(at({p.radius * std::cos(b0), y0, 0}), at({p.radius * std::cos(b1), y1, 0}), c);
+                    line(at({0, y0, p.radius * std::cos(b0)}), at({0, y1, p.radius * std::cos(b1)}), c);
+                }
+            }
+            for (const Vec2 d : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)})
+                line(at({p.radius * d.x, -straight, p.radius * d.y}), at({p.radius * d.x, straight, p.radius * d.y}), c);
+        }
+    }
+    if (v.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(lineProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(lineProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(v.size() / 7));
+    glBindVertexArray(0);
     glDisable(GL_BLEND);
 }
 

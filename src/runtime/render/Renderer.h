@@ -53,7 +53,8 @@ public:
     // Replaces the pass's fragment shader body (tests use one that does not compile); rebuilt at the next camera start.
     void SetAntiAliasingShader(std::string fragmentBody);
 
-    bool overlay = false;  // frame timing overlay
+    bool overlay = false;       // frame timing overlay
+    bool debugShapes = false;   // every collider as lines: statics grey, triggers yellow, bodies cyan
     FrameStats& Stats() { return stats_; }
 
 private:
@@ -92,6 +93,7 @@ private:
     void DrawScene(const Scene& scene, const Camera& camera, const Time& time, int width, int height);
     void DrawParticles(const Scene& scene, const glm::mat4& viewProj, const Vec3& right, const Vec3& up);
     void DrawOverlay(int screenHeight);
+    void DrawDebugShapes(const Scene& scene, const glm::mat4& viewProj);
     void Capture(int width, int height);
     void Warn(const std::string& key, const std::string& message);
 
@@ -99,8 +101,8 @@ private:
     std::function<void()> present_;
     bool initTried_ = false, ready_ = false;
 
-    GLuint litProgram_ = 0, blitProgram_ = 0, aaProgram_ = 0, particleProgram_ = 0;
-    GLuint emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0;
+    GLuint litProgram_ = 0, blitProgram_ = 0, aaProgram_ = 0, particleProgram_ = 0, lineProgram_ = 0;
+    GLuint emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
     GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
     std::map<std::string, GLint> litUniforms_;

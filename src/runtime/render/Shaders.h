@@ -148,3 +148,20 @@ void main() {
     fragColor = vec4(uColor.rgb, uColor.a * vAlpha * smoothstep(1.0, 0.2, r));
 }
 )";
+
+// Coloured lines (the collider debug view).
+inline const char* kLineVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+inline const char* kLineFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";

@@ -168,6 +168,7 @@ int RunWindowed(Runtime& runtime) {
                     break;
                 case SDL_KEYDOWN:
                     if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) renderer.overlay = !renderer.overlay;
+                    if (e.key.keysym.sym == SDLK_F4 && !e.key.repeat) renderer.debugShapes = !renderer.debugShapes;
                     if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
                         const std::string file = NextScreenshotFile(options.dataDir);
                         renderer.RequestCapture(file);

@@ -56,6 +56,6 @@ private:
 };
 
 // Runs the loop in the window InstallRender opened: real clock, events into Input, pause in the
-// background, F3 overlay, F12 screenshots. With options.screenshot: S seconds on the fixed clock,
+// background, F3 frame timing, F4 colliders, F12 screenshots. With options.screenshot: S seconds on the fixed clock,
 // then the last frame as PNG. Returns the exit code.
 int RunWindowed(Runtime& runtime);
