@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include "platform/Behaviour.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "runtime/physics/Entry.h"
-
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 namespace {
 
@@ -27,7 +27,6 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 
 }  // namespace
 
-
 BulletPhysics::BulletPhysics()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
@@ -45,13 +44,11 @@ void BulletPhysics::Attach(Scene& scene) {
         auto e = std::make_unique<Entry>();
         e->collider = c;
         e->index = static_cast<uint32_t>(entries_.size());
-        const ColliderKind kind = KindOf(*c);
-        e->moving = kind != ColliderKind::Static;
+        e->moving = KindOf(*c) != ColliderKind::Static;
         e->group = (c->IsBody() ? kBody : 0) | (c->IsTrigger() ? kTrigger : 0);
         if (!e->group) e->group = kStatic;
         e->mask = kQuery | (c->IsTrigger() ? kBody : 0) | (c->IsBody() ? kTrigger : 0);
         e->object.setUserPointer(e.get());
-        e->object.setCollisionFlags(c->IsTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0);
         c->backendData = e.get();
         if (e->moving) moving_.push_back(e.get());
         entries_.push_back(std::move(e));
