@@ -9,14 +9,8 @@
 #include "app/App.h"
 #include "platform/Operation.h"
 #include "runtime/core/Script.h"
-#include "runtime/nav/Install.h"
 
 namespace {
-// Navigation, while the app does not install it yet.
-void FillMissing(Runtime& r) {
-    if (!r.registry.Has("NavAgent")) InstallNavigation(r);
-}
-
 std::string FreshDir() {
     static std::atomic<int> n{0};
     const auto d = std::filesystem::temp_directory_path() /
@@ -43,7 +37,6 @@ void GameWorld::Boot() {
     o.seed = seed;
     o.dataDir = dir;
     runtime = CreateRuntime(o, *store);
-    FillMissing(*runtime);
     auto& dirs = runtime->engine->Source().sceneDirs;
     dirs.insert(dirs.begin(), NW_FIXTURES);
 }
