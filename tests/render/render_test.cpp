@@ -239,3 +239,27 @@ TEST(OffscreenRender, ColliderViewOutlinesTriggersAndBodies) {
     EXPECT_GT(cyan, 100) << "the body is outlined in cyan";
     EXPECT_GT(Compare(plain, outlined).farFraction, 0.002);
 }
+
+TEST(OffscreenRender, ParticlesAndTheInternalResolution) {
+    const std::string file = std::string(NW_FIXTURES) + "/render_colliders.json";
+    auto render = [&](bool smoke) {
+        OffscreenRun run(640, 360);
+        run.runtime->registry.Add<BoxCollider>("BoxCollider");
+        run.runtime->registry.Add<CapsuleCollider>("CapsuleCollider");
+        std::string error;
+        EXPECT_TRUE(run.Load(file, error)) << error;
+        run.runtime->engine->CurrentScene()->Find("Smoke")->SetActive(smoke);
+        return run.Render(30);
+    };
+    const Image8 clear = render(false), smoky = render(true);
+    EXPECT_GT(Compare(clear, smoky).farFraction, 0.005) << "the smoke shows";
+    // A lower internal size is scaled up to the same window: the same picture, softer.
+    OffscreenRun full(640, 360), low(640, 360);
+    const Image8 sharp = RenderRoom(full);
+    low.display->SetResolution(320, 180, true);
+    const Image8 soft = RenderRoom(low);
+    ASSERT_EQ(soft.width, 640);
+    const Difference d = Compare(sharp, soft);
+    EXPECT_GT(d.mean, 0.5);
+    EXPECT_LT(d.mean, 8.0);
+}
