@@ -199,3 +199,39 @@ TEST(Triggers, ActivationChangesInsideANotice) {
 }
 
 }  // namespace
+
+namespace {
+
+// Overlap is decided on the true shapes, not their bounding boxes: a few centimetres decide.
+TEST(Triggers, OverlapFollowsTheShapesWithinCentimetres) {
+    struct Case {
+        const char* name;
+        Vec3 at;    // the body's centre; the volume is a 2 m cube at the origin
+        bool box;   // a 0.8 m box body instead of the capsule (radius 0.4)
+        bool inside;
+    };
+    const float corner = 1.0f + 0.4f / std::sqrt(2.0f);  // capsule touching the cube's vertical edge
+    const Case cases[] = {
+        {"capsule 5 cm off a face", {1.45f, 0, 0}, false, false},
+        {"capsule 5 cm into a face", {1.35f, 0, 0}, false, true},
+        {"capsule 5 cm off an edge", {corner + 0.035f, 0, corner + 0.035f}, false, false},
+        {"capsule 5 cm into an edge", {corner - 0.035f, 0, corner - 0.035f}, false, true},
+        {"capsule fully inside", {0, 0, 0}, false, true},
+        {"capsule 5 cm below the floor of it", {0, -1.0f - 0.9f - 0.05f, 0}, false, false},
+        {"box 5 cm off", {1.45f, 0, 0}, true, false},
+        {"box 5 cm in", {1.35f, 0, 0}, true, true},
+        {"box turned 45 degrees, corner 5 cm in", {1.0f + 0.4f * std::sqrt(2.0f) - 0.05f, 0, 0}, true, true},
+        {"box turned 45 degrees, corner 5 cm off", {1.0f + 0.4f * std::sqrt(2.0f) + 0.05f, 0, 0}, true, false},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld w;
+        w.Box("Zone", {0, 0, 0}, {2, 2, 2}, "trigger");
+        GameObject& body = c.box ? w.Box("Body", c.at, {0.8f, 0.8f, 0.8f}, "body") : w.Body("Body", c.at);
+        if (c.box && std::string(c.name).find("45") != std::string::npos) body.GetTransform().SetEuler({0, 45, 0});
+        w.Start();
+        w.Steps();
+        EXPECT_EQ(!w.TakeLog().empty(), c.inside) << c.name;
+    }
+}
+
+}  // namespace
