@@ -51,7 +51,6 @@ public:
     void SetSensitivitySlider();
 
     bool IsPaused() const { return paused; }
-    int CurrentDays() const { return currentDays; }
 
     static constexpr const char* DAYS = "days";
     static constexpr const char* DIFFICULTY = "difficulty";

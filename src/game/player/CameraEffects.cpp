@@ -14,11 +14,7 @@ void CameraShake::Bind(Binder& b) {
     b("decreaseFactor", decreaseFactor);
 }
 
-void CameraShake::Start() {
-    if (!camTransform) camTransform = &Object();
-}
-
-// Enabling runs before creation here, so the fallback to the own object is taken here too.
+// Enabling runs before creation here, so the fallback to the own object is taken here.
 void CameraShake::OnEnable() {
     if (!camTransform) camTransform = &Object();
     originalPos = camTransform->GetTransform().LocalPosition();

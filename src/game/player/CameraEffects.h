@@ -11,11 +11,8 @@ public:
     float decreaseFactor = 1.0f;         // run-down rate of shakeDuration per game second
 
     void Bind(Binder& b) override;
-    void Start() override;
     void OnEnable() override;
     void Update() override;
-
-    const Vec3& OriginalPos() const { return originalPos; }
 
 private:
     Vec3 originalPos{0.0f};  // rest position, local to the parent

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/gameflow/Show.h"
 #include "game/player/FixedTouchField.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
@@ -14,9 +15,6 @@
 
 namespace {
 
-void PlayUnlessPlaying(AudioSource* s) {
-    if (s && !s->IsPlaying()) s->Play();
-}
 void StopIfPlaying(AudioSource* s) {
     if (s && s->IsPlaying()) s->Stop();
 }

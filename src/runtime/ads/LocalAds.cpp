@@ -12,10 +12,10 @@ bool IsValidAppKey(const std::string& key) {
     return true;
 }
 
-void LocalAds::Initialize(const std::string& appKey, bool testing) {
+// House adverts need no test mode: the testing switch changes nothing here.
+void LocalAds::Initialize(const std::string& appKey, bool) {
     initialized_ = true;
     keyValid_ = IsValidAppKey(appKey);
-    testing_ = testing;
 }
 
 bool LocalAds::IsInterstitialLoaded() const {

@@ -27,13 +27,11 @@ public:
 
     // The test provider: a scripted fill replaces the house provider's.
     void SetScriptedFill(bool loaded) { scriptedFill_ = loaded; }
-    bool Testing() const { return testing_; }
 
 private:
     Engine& engine_;
     bool initialized_ = false;
     bool keyValid_ = false;
-    bool testing_ = false;
     std::optional<bool> scriptedFill_;
     int shown_ = 0;
 };
