@@ -75,6 +75,6 @@ void BM_RoomFrame(benchmark::State& state) { Measure(state, Room()); }
 
 // Arguments: width, height, quality level (-1 = the default, 3).
 BENCHMARK(BM_EmptyFrame)->Args({1280, 720, -1})->Args({640, 360, -1})->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RoomFrame)->Args({1280, 720, -1})->Args({640, 360, -1})->Args({1280, 720, 0})->Args({1280, 720, 1})
+BENCHMARK(BM_RoomFrame)->Args({1280, 720, -1})->Args({640, 360, -1})->Args({1280, 720, 0})->Args({1280, 720, 1})->Args({1280, 720, 2})
     ->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -2,11 +2,15 @@
 // models, generated textures and pictures.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/Time.h"
 #include "runtime/render/Mesh.h"
 #include "runtime/render/Model.h"
 #include "runtime/render/Presentation.h"
 #include "runtime/render/Textures.h"
+#include "runtime/render/Window.h"
 
 TEST(Letterbox, FitsTheAspectCentredInAnyScreenShape) {
     struct Case {
@@ -202,4 +206,16 @@ TEST(GeneratedImages, TexturesTileAndPicturesHaveShape) {
     std::vector<uint8_t> out;
     EXPECT_FALSE(GenerateTexture("marble", 64, out));
     EXPECT_FALSE(GeneratePicture("teapot", 64, out));
+}
+
+TEST(Screenshots, F12NumbersShotsInAFolderBesideTheSaves) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(NW_BINARY_DIR) / "shots_test";
+    fs::remove_all(data);
+    const std::string first = NextScreenshotFile(data.string());
+    EXPECT_EQ(first, (data / "Screenshots" / "shot-0001.png").string());
+    EXPECT_TRUE(fs::is_directory(data / "Screenshots"));
+    std::ofstream(first).put('x');
+    std::ofstream((data / "Screenshots" / "shot-0002.png").string()).put('x');
+    EXPECT_EQ(NextScreenshotFile(data.string()), (data / "Screenshots" / "shot-0003.png").string());
 }

@@ -32,6 +32,8 @@ bool CreateContext(SDL_Window* window, SDL_GLContext& gl) {
     return gl != nullptr;
 }
 
+}  // namespace
+
 std::string NextScreenshotFile(const std::string& dataDir) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(dataDir.empty() ? "." : dataDir) / "Screenshots";
@@ -43,8 +45,6 @@ std::string NextScreenshotFile(const std::string& dataDir) {
         if (!fs::exists(dir / name, ec)) return (dir / name).string();
     }
 }
-
-}  // namespace
 
 GameWindow::~GameWindow() {
     if (gl_) SDL_GL_DeleteContext(gl_);
@@ -143,8 +143,9 @@ int RunWindowed(Runtime& runtime) {
     FocusPause focus;
     bool quit = false;
 
-    // Window, app and key events; game input only when takeInput (scripts inject their own).
-    auto pump = [&](bool takeInput) {
+    // Window, app and key events. Only a live run takes game input (scripts inject their own) and
+    // pauses in the background (a scripted run keeps its fixed clock).
+    auto pump = [&](bool live) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -152,13 +153,15 @@ int RunWindowed(Runtime& runtime) {
                     quit = true;
                     break;
                 case SDL_APP_WILLENTERBACKGROUND:
+                    if (!live) break;
                     focus.Lost(engine.GetTime());
                     sdlInput.ReleaseAll(engine.GetInput());
                     break;
                 case SDL_APP_DIDENTERFOREGROUND:
-                    focus.Gained(engine.GetTime());
+                    if (live) focus.Gained(engine.GetTime());
                     break;
                 case SDL_WINDOWEVENT:
+                    if (!live) break;
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                         focus.Lost(engine.GetTime());
                         sdlInput.ReleaseAll(engine.GetInput());
@@ -178,7 +181,7 @@ int RunWindowed(Runtime& runtime) {
                 default:
                     break;
             }
-            if (takeInput) sdlInput.Handle(e, engine.GetInput(), window.DrawableSize(), window.WindowSize());
+            if (live) sdlInput.Handle(e, engine.GetInput(), window.DrawableSize(), window.WindowSize());
         }
     };
 

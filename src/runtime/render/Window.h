@@ -55,6 +55,9 @@ private:
     bool keepWindowed_;  // --windowed: the game's full-screen requests change only the internal size
 };
 
+// The next free "Screenshots/shot-NNNN.png" beside the saves (the folder is made if missing).
+std::string NextScreenshotFile(const std::string& dataDir);
+
 // Runs the loop in the window InstallRender opened: real clock, events into Input, pause in the
 // background, F3 frame timing, F4 colliders, F12 screenshots. With options.screenshot: S seconds on the fixed clock,
 // then the last frame as PNG. Returns the exit code.
