@@ -10,11 +10,9 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <stb_image_write.h>
 
-#include "platform/Particles.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "runtime/physics/DebugShapes.h"
 #include "runtime/render/Gl.h"
 #include "runtime/render/Mesh.h"
 #include "runtime/render/Model.h"
@@ -111,10 +109,10 @@ bool Renderer::Init() {
         std::cerr << "Renderer: " << why << "; nothing is drawn\n";
         return false;
     }
-    for (const char* name : {"uModel", "uViewProj", "uNormalMatrix", "uColor", "uEmissive", "uTex", "uTexScale",
-                             "uAmbient", "uFogColor", "uFogDensity", "uCameraPos", "uLightCount", "uLightPos",
-                             "uLightColor", "uLightDir"})
-        litUniforms_[name] = glGetUniformLocation(litProgram_, name);
+    auto at = [&](const char* name) { return glGetUniformLocation(litProgram_, name); };
+    lit_ = {at("uModel"),     at("uViewProj"),   at("uNormalMatrix"), at("uColor"),     at("uEmissive"),
+            at("uTex"),       at("uTexScale"),   at("uAmbient"),      at("uFogColor"),  at("uFogDensity"),
+            at("uCameraPos"), at("uLightCount"), at("uLightPos"),     at("uLightColor"), at("uLightDir")};
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -349,6 +347,20 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
 
     std::vector<Drawable> drawables;
     Collect(scene, drawables);
+    // Drop what lies wholly outside the view: the building is large, the view a small part of it.
+    Vec4 planes[6];
+    for (int i = 0; i < 3; ++i) {
+        const Vec4 row(viewProj[0][i], viewProj[1][i], viewProj[2][i], viewProj[3][i]);
+        const Vec4 w(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
+        planes[i * 2] = w + row;
+        planes[i * 2 + 1] = w - row;
+    }
+    std::erase_if(drawables, [&](const Drawable& d) {
+        const Vec3 c(d.model[3]);
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), c) + p.w < -d.radius * glm::length(Vec3(p))) return true;
+        return false;
+    });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -357,13 +369,12 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
     glFrontFace(GL_CW);  // meshes wind so that cross(b - a, c - a) is the outward normal; clockwise on screen in a left-handed view
     glDisable(GL_BLEND);
     glUseProgram(litProgram_);
-    auto U = [&](const char* n) { return litUniforms_[n]; };
-    glUniformMatrix4fv(U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(U("uCameraPos"), 1, glm::value_ptr(eyePos));
-    glUniform3fv(U("uAmbient"), 1, glm::value_ptr(settings->ambientLight));
-    glUniform3fv(U("uFogColor"), 1, glm::value_ptr(settings->fogColor));
-    glUniform1f(U("uFogDensity"), std::max(settings->fogDensity, 0.0f));
-    glUniform1i(U("uTex"), 0);
+    glUniformMatrix4fv(lit_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(lit_.cameraPos, 1, glm::value_ptr(eyePos));
+    glUniform3fv(lit_.ambient, 1, glm::value_ptr(settings->ambientLight));
+    glUniform3fv(lit_.fogColor, 1, glm::value_ptr(settings->fogColor));
+    glUniform1f(lit_.fogDensity, std::max(settings->fogDensity, 0.0f));
+    glUniform1i(lit_.tex, 0);
     glActiveTexture(GL_TEXTURE0);
 
     // Opaque near to far (hidden pixels skip the lighting), then the see-through ones far to near.
@@ -388,18 +399,18 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
             pos[n] = Vec4(Vec3(l.pos), 1.0f / (l.pos.w * l.pos.w)), color[n] = l.color, dir[n] = l.dir;
             ++n;
         }
-        glUniform1i(U("uLightCount"), n);
+        glUniform1i(lit_.lightCount, n);
         if (n > 0) {
-            glUniform4fv(U("uLightPos"), n, glm::value_ptr(pos[0]));
-            glUniform4fv(U("uLightColor"), n, glm::value_ptr(color[0]));
-            glUniform4fv(U("uLightDir"), n, glm::value_ptr(dir[0]));
+            glUniform4fv(lit_.lightPos, n, glm::value_ptr(pos[0]));
+            glUniform4fv(lit_.lightColor, n, glm::value_ptr(color[0]));
+            glUniform4fv(lit_.lightDir, n, glm::value_ptr(dir[0]));
         }
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix4fv(U("uModel"), 1, GL_FALSE, glm::value_ptr(d.model));
-        glUniformMatrix3fv(U("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(U("uColor"), 1, glm::value_ptr(d.color));
-        glUniform3fv(U("uEmissive"), 1, glm::value_ptr(d.emissive));
-        glUniform1f(U("uTexScale"), d.textureScale);
+        glUniformMatrix4fv(lit_.model, 1, GL_FALSE, glm::value_ptr(d.model));
+        glUniformMatrix3fv(lit_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(lit_.color, 1, glm::value_ptr(d.color));
+        glUniform3fv(lit_.emissive, 1, glm::value_ptr(d.emissive));
+        glUniform1f(lit_.texScale, d.textureScale);
         glBindTexture(GL_TEXTURE_2D, d.texture);
         glBindVertexArray(d.mesh->vao);
         glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
@@ -411,98 +422,6 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
     glDisable(GL_DEPTH_TEST);
     if (debugShapes) DrawDebugShapes(scene, viewProj);
     glDisable(GL_CULL_FACE);
-}
-
-void Renderer::DrawParticles(const Scene& scene, const glm::mat4& viewProj, const Vec3& right, const Vec3& up) {
-    std::vector<float> v;
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    for (ParticleSystem* ps : scene.FindAll<ParticleSystem>()) {
-        if (!ps->Object().ActiveInHierarchy() || ps->LiveParticles().empty()) continue;
-        v.clear();
-        for (const Particle& p : ps->LiveParticles()) {
-            const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
-            const Vec3 c[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
-            const Vec2 k[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-            for (int i : {0, 1, 2, 0, 2, 3}) v.insert(v.end(), {c[i].x, c[i].y, c[i].z, k[i].x, k[i].y, p.alpha});
-        }
-        glUseProgram(particleProgram_);
-        glUniformMatrix4fv(glGetUniformLocation(particleProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform4fv(glGetUniformLocation(particleProgram_, "uColor"), 1, glm::value_ptr(ps->color));
-        glBindVertexArray(particleVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 6));
-    }
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-}
-
-void Renderer::DrawDebugShapes(const Scene& scene, const glm::mat4& viewProj) {
-    std::vector<float> v;
-    auto line = [&](const Vec3& a, const Vec3& b, const Vec4& c) {
-        v.insert(v.end(), {a.x, a.y, a.z, c.r, c.g, c.b, c.a, b.x, b.y, b.z, c.r, c.g, c.b, c.a});
-    };
-    constexpr int kSteps = 16;
-    for (const DebugShape& s : CollectDebugShapes(scene)) {
-        Vec4 c = s.kind == ColliderKind::Trigger ? Vec4(1.0f, 0.85f, 0.2f, 1.0f)
-                 : s.kind == ColliderKind::Body  ? Vec4(0.2f, 0.9f, 1.0f, 1.0f)
-                                                 : Vec4(0.6f, 0.8f, 0.6f, 1.0f);
-        if (!s.enabled) c.a = 0.3f;  // disabled or on an inactive object
-        const ColliderPose& p = s.pose;
-        auto at = [&](const Vec3& local) { return p.center + p.rotation * local; };
-        if (s.shape == Collider::Shape::Box) {
-            const Vec3 h = p.halfExtents;
-            for (int axis = 0; axis < 3; ++axis)
-                for (int corner = 0; corner < 4; ++corner) {
-                    Vec3 a = -h, b;
-                    a[(axis + 1) % 3] *= corner & 1 ? -1.0f : 1.0f;
-                    a[(axis + 2) % 3] *= corner & 2 ? -1.0f : 1.0f;
-                    b = a;
-                    b[axis] = h[axis];
-                    line(at(a), at(b), c);
-                }
-        } else {
-            const float straight = std::max(p.height * 0.5f - p.radius, 0.0f);
-            for (int i = 0; i < kSteps; ++i) {
-                const float a0 = 6.2831853f * i / kSteps, a1 = 6.2831853f * (i + 1) / kSteps;
-                for (float y : {-straight, straight})
-                    line(at({p.radius * std::cos(a0), y, p.radius * std::sin(a0)}),
-                         at({p.radius * std::cos(a1), y, p.radius * std::sin(a1)}), c);
-                // Half circles over the caps, in two upright planes.
-                const float b0 = 3.14159265f * i / kSteps, b1 = 3.14159265f * (i + 1) / kSteps;
-                for (float sign : {-1.0f, 1.0f}) {
-                    const float y0 = sign * (straight + p.radius * std::sin(b0)), y1 = sign * (straight + p.radius * std::sin(b1));
-                    line(at({p.radius * std::cos(b0), y0, 0}), at({p.radius * std::cos(b1), y1, 0}), c);
-                    line(at({0, y0, p.radius * std::cos(b0)}), at({0, y1, p.radius * std::cos(b1)}), c);
-                }
-            }
-            for (const Vec2 d : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)})
-                line(at({p.radius * d.x, -straight, p.radius * d.y}), at({p.radius * d.x, straight, p.radius * d.y}), c);
-        }
-    }
-    if (v.empty()) return;
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(lineProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(lineProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glBindVertexArray(lineVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(v.size() / 7));
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
-}
-
-void Renderer::DrawOverlay(int screenHeight) {
-    char line[96];
-    std::snprintf(line, sizeof line, "frame %.1f ms   p99 %.1f ms", stats_.Last() * 1000.0f, stats_.P99() * 1000.0f);
-    const float size = std::max(14.0f, screenHeight / 40.0f);
-    ui_.Rect({0, screenHeight - size * 1.6f, size * 16.0f, size * 1.6f}, {0, 0, 0, 0.6f});
-    ui_.Label(line, {size * 0.4f, screenHeight - size * 1.6f, size * 16.0f, size * 1.6f}, size, {0.8f, 1.0f, 0.8f, 1.0f}, 0);
 }
 
 void Renderer::Capture(int width, int height) {

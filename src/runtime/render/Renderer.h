@@ -105,7 +105,10 @@ private:
     GLuint emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
     GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
-    std::map<std::string, GLint> litUniforms_;
+    struct LitUniforms {
+        GLint model, viewProj, normalMatrix, color, emissive, tex, texScale, ambient, fogColor, fogDensity, cameraPos,
+            lightCount, lightPos, lightColor, lightDir;
+    } lit_{};
 
     int quality_ = kQualityLevels - 1;
     bool aaWanted_ = true;          // the quality's pass switch, as last applied in full
