@@ -8,10 +8,12 @@
 #include "platform/Behaviour.h"
 #include "platform/Binder.h"
 #include "platform/CharacterController.h"
+#include "platform/NavAgent.h"
 #include "platform/Prefs.h"
 #include "platform/Render.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/physics/DebugShapes.h"
+#include "runtime/nav/Install.h"
 #include "runtime/physics/Install.h"
 
 namespace {
@@ -64,6 +66,29 @@ public:
     void Run(float forward) { Object().GetComponent<FirstPersonController>()->SetRunAxis({0, forward}); }
 };
 
+// Once told to chase, steers its agent to the target every frame and notes "Name.reached" when close.
+class Chaser : public Behaviour {
+public:
+    void Bind(Binder& b) override {
+        b("Agent", Agent);
+        b("Target", Target);
+        b.Op("Chase", &Chaser::Chase);
+    }
+    void Chase() { chasing = true; }
+    void Update() override {
+        if (!chasing) return;
+        const Vec3 to = Target->GetTransform().Position();
+        Agent->SetDestination(to);
+        const Vec3 d = to - GetTransform().Position();
+        if (glm::length(Vec2(d.x, d.z)) < 1.2f) GetPrefs().SetInt(Object().Name() + ".reached", 1);
+    }
+
+private:
+    NavAgent* Agent = nullptr;
+    GameObject* Target = nullptr;
+    bool chasing = false;
+};
+
 struct Corridor : ::testing::Test {
     MemoryPrefs prefs;
     std::unique_ptr<Runtime> runtime;
@@ -71,7 +96,9 @@ struct Corridor : ::testing::Test {
         runtime = std::make_unique<Runtime>(RunOptions{});
         runtime->MutableServices().prefs = &prefs;
         InstallPhysics(*runtime);
+        InstallNavigation(*runtime, NavigationSettings{"-", {}});
         runtime->registry.Add<NoticeCounter>("NoticeCounter");
+        runtime->registry.Add<Chaser>("Chaser");
         runtime->registry.Add<AxisDriver>("AxisDriver");
         runtime->registry.Add<Camera>("Camera");  // the renderer is not installed here
         runtime->engine->Source().sceneDirs.insert(runtime->engine->Source().sceneDirs.begin(), NW_FIXTURES);
@@ -134,7 +161,7 @@ TEST_F(Corridor, SceneDataSetsTheControllerAndColliders) {
 
     // The navmesh bake's view: static boxes only, with their marks and world boxes.
     const std::vector<StaticBox> boxes = CollectStaticBoxes(scene);
-    ASSERT_EQ(boxes.size(), 3u);
+    ASSERT_EQ(boxes.size(), 4u);  // floor, two walls, the baffle
     EXPECT_TRUE(boxes[0].walkable);
     EXPECT_FALSE(boxes[0].navObstacle);
     EXPECT_TRUE(boxes[1].navObstacle);
@@ -143,12 +170,12 @@ TEST_F(Corridor, SceneDataSetsTheControllerAndColliders) {
 
     // The debug view: every collider with its role.
     const std::vector<DebugShape> shapes = CollectDebugShapes(scene);
-    ASSERT_EQ(shapes.size(), 6u);
+    ASSERT_EQ(shapes.size(), 7u);
     EXPECT_EQ(shapes[3].shape, Collider::Shape::Capsule);
     EXPECT_EQ(shapes[3].kind, ColliderKind::Body);
     EXPECT_EQ(shapes[4].kind, ColliderKind::Trigger);
     scene.Find("Room")->SetActive(false);
-    EXPECT_FALSE(CollectDebugShapes(scene)[5].enabled);
+    EXPECT_FALSE(CollectDebugShapes(scene)[6].enabled);
 }
 
 TEST_F(Corridor, ScaleAppliesToBoxes) {

@@ -3,11 +3,15 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 
 #include "Canvas.h"
 #include "app/App.h"
+#include "platform/Binder.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "runtime/core/SceneFile.h"
@@ -24,6 +28,49 @@ public:
     void SetFloat(const std::string&, float) override {}
     std::vector<Entry> All() const override { return {}; }
 };
+
+// Stands in for a behaviour the game does not know (a test fixture's own): the map needs only
+// the geometry, so it reads the fields and keeps none of them.
+class Ignored : public Component {
+public:
+    explicit Ignored(std::set<std::string> fields) : fields_(std::move(fields)) {}
+    void Bind(Binder& b) override {
+        for (const std::string& f : fields_) {
+            nlohmann::json unused;
+            b(f.c_str(), unused);
+        }
+    }
+
+private:
+    std::set<std::string> fields_;
+};
+
+// Registers an Ignored stand-in for every component type of the file the registry lacks.
+void IgnoreUnknownTypes(const std::string& file, Registry& registry) {
+    nlohmann::json doc;
+    try {
+        std::ifstream in(file);
+        doc = nlohmann::json::parse(in, nullptr, true, true);
+    } catch (const nlohmann::json::exception&) {
+        return;  // the loader reports the file's own error
+    }
+    std::map<std::string, std::set<std::string>> unknown;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+        if (j.is_array()) {
+            for (const auto& e : j) walk(e);
+        } else if (j.is_object()) {
+            if (j.contains("type") && j["type"].is_string() && !registry.Has(j["type"]))
+                for (auto& [k, v] : j.items()) unknown[j["type"]].insert(k);
+            for (auto& [k, v] : j.items()) walk(v);
+        }
+    };
+    walk(doc);
+    for (auto& [type, fields] : unknown) {
+        fields.erase("type");
+        std::cerr << "map: leaving out component type '" << type << "' (not one of the game's)\n";
+        registry.Add(type, [fields] { return std::make_unique<Ignored>(fields); });
+    }
+}
 
 constexpr Rgb kBackground{22, 22, 26}, kFloor{58, 58, 66}, kNavmesh{64, 132, 196}, kNavEdge{120, 180, 230},
     kSolid{196, 196, 190}, kTrigger{90, 210, 120}, kBody{236, 84, 72}, kPoint{250, 212, 64};
@@ -86,6 +133,7 @@ int main(int argc, char** argv) {
     options.headless = true;
     NoPrefs prefs;
     auto runtime = CreateRuntime(options, prefs);
+    IgnoreUnknownTypes(sceneFile, runtime->registry);
     std::string error;
     const SceneSource& source = runtime->engine->Source();
     auto scene = LoadSceneFile(sceneFile, sceneFile, source, runtime->registry, runtime->engine->GetServices(), error);
