@@ -54,19 +54,23 @@ void main() {
     vec3 base = toLinear(uColor.rgb * vColor.rgb * texture(uTex, vUV * uTexScale).rgb);
     vec3 n = normalize(vNormal);
     vec3 light = toLinear(uAmbient);
+    // A fixed trip count unrolls, so every array index is a constant (a software rasteriser
+    // gathers per pixel otherwise); lights past the count are skipped whole.
     for (int i = 0; i < 8; ++i) {
-        if (i >= uLightCount) break;
-        vec3 d = uLightPos[i].xyz - vWorld;
-        float dist2 = dot(d, d);
-        float fall = 1.0 - dist2 * uLightPos[i].w;  // w: 1 / range^2
-        if (fall <= 0.0) continue;
-        vec3 l = d * inversesqrt(max(dist2, 1e-8));
-        float atten = fall * fall / (1.0 + dist2 * 0.25);
-        if (uLightColor[i].w > 0.5) {
-            float outer = uLightDir[i].w;
-            atten *= smoothstep(outer, mix(outer, 1.0, 0.3), dot(-l, uLightDir[i].xyz));
+        if (i < uLightCount) {
+            vec3 d = uLightPos[i].xyz - vWorld;
+            float dist2 = dot(d, d);
+            float fall = 1.0 - dist2 * uLightPos[i].w;  // w: 1 / range^2
+            if (fall > 0.0) {
+                vec3 l = d * inversesqrt(max(dist2, 1e-8));
+                float atten = fall * fall / (1.0 + dist2 * 0.25);
+                if (uLightColor[i].w > 0.5) {
+                    float outer = uLightDir[i].w;
+                    atten *= smoothstep(outer, mix(outer, 1.0, 0.3), dot(-l, uLightDir[i].xyz));
+                }
+                light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * atten);
+            }
         }
-        light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * atten);
     }
     vec3 color = base * light + toLinear(uEmissive + vEmissive);
     float fog = exp(-uFogDensity * length(uCameraPos - vWorld));
