@@ -51,6 +51,11 @@ int main(int argc, char** argv) {
         std::cerr << "--size must be WIDTHxHEIGHT, e.g. 1280x720 (got '" << size << "')\n";
         return 2;
     }
+    if (options.headless && !options.screenshot.empty()) {
+        std::cerr << "--screenshot needs a window: drop --headless, or render with no screen: "
+                     "SDL_VIDEODRIVER=offscreen nightward --scene NAME --seconds S --screenshot FILE\n";
+        return 2;
+    }
 
     std::string error;
     std::unique_ptr<Prefs> store = OpenPrefs(dataDir, error);

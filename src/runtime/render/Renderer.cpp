@@ -187,6 +187,13 @@ void Renderer::BuildAntiAliasing() {
 
 bool Renderer::EnsureTarget(int width, int height) {
     if (fbo_ && width == targetWidth_ && height == targetHeight_) return true;
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &most);
+    if (width > most || height > most) {
+        Warn("size", "Renderer: internal size " + std::to_string(width) + "x" + std::to_string(height) +
+                         " is beyond this GPU's " + std::to_string(most) + "; drawing straight to the window");
+        return false;
+    }
     if (!fbo_) {
         glGenFramebuffers(1, &fbo_);
         glGenTextures(1, &colorTex_);
