@@ -8,28 +8,7 @@
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "runtime/core/Runtime.h"
-
-class MemoryPrefs : public Prefs {
-public:
-    int GetInt(const std::string& k, int d) const override {
-        auto it = values_.find(k);
-        return it == values_.end() || it->second.isFloat ? d : it->second.intValue;
-    }
-    float GetFloat(const std::string& k, float d) const override {
-        auto it = values_.find(k);
-        return it == values_.end() || !it->second.isFloat ? d : it->second.floatValue;
-    }
-    void SetInt(const std::string& k, int v) override { values_[k] = {k, false, v, 0.0f}; }
-    void SetFloat(const std::string& k, float v) override { values_[k] = {k, true, 0, v}; }
-    std::vector<Entry> All() const override {
-        std::vector<Entry> out;
-        for (auto& [k, e] : values_) out.push_back(e);
-        return out;
-    }
-
-private:
-    std::map<std::string, Entry> values_;
-};
+#include "support/TestScenes.h"
 
 // Records what happens to it, for the loop and scheduler tests.
 class Probe : public Behaviour {
@@ -100,7 +79,9 @@ struct CoreWorld {
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
     // Loads a scene given as JSON text; "" on success, else the error.
-    std::string LoadText(const std::string& json, const std::string& name = "inline");
+    std::string LoadText(const std::string& json, const std::string& name = "inline") {
+        return LoadSceneText(engine(), json, name);
+    }
     Probe* ProbeOn(const std::string& path) {
         GameObject* o = scene().Find(path);
         return o ? o->GetComponent<Probe>() : nullptr;

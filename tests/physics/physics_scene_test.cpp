@@ -15,27 +15,9 @@
 #include "runtime/physics/DebugShapes.h"
 #include "runtime/nav/Install.h"
 #include "runtime/physics/Install.h"
+#include "support/TestScenes.h"
 
 namespace {
-
-class MemoryPrefs : public Prefs {
-public:
-    int GetInt(const std::string& k, int d) const override {
-        auto it = ints_.find(k);
-        return it == ints_.end() ? d : it->second;
-    }
-    float GetFloat(const std::string&, float d) const override { return d; }
-    void SetInt(const std::string& k, int v) override { ints_[k] = v; }
-    void SetFloat(const std::string&, float) override {}
-    std::vector<Entry> All() const override {
-        std::vector<Entry> out;
-        for (auto& [k, v] : ints_) out.push_back({k, false, v, 0.0f});
-        return out;
-    }
-
-private:
-    std::map<std::string, int> ints_;
-};
 
 // Counts the notices its object hears into the store: "Name.enter", "Name.leave".
 class NoticeCounter : public Behaviour {

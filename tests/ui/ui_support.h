@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "support/TestScenes.h"
 #include "platform/Binder.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
@@ -98,11 +99,7 @@ struct UiWorld {
     // Loads a scene given as JSON text; "" on success, else the load error.
     std::string Load(const std::string& json) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string file = std::string(NW_BINARY_DIR) + "/ui_test_" + info->test_suite_name() + "_" + info->name() + ".json";
-        std::ofstream(file) << json;
-        std::string error;
-        engine().LoadNow(file, error);
-        return error;
+        return LoadSceneText(engine(), json, std::string("ui_test_") + info->test_suite_name() + "_" + info->name());
     }
     GameObject& Obj(const std::string& path) {
         GameObject* o = scene().Find(path);

@@ -1,0 +1,44 @@
+#pragma once
+// What every test folder shares: an in-memory store, and scenes loaded from JSON text.
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Prefs.h"
+#include "runtime/core/Engine.h"
+
+class MemoryPrefs : public Prefs {
+public:
+    int GetInt(const std::string& k, int d) const override {
+        auto it = values_.find(k);
+        return it == values_.end() || it->second.isFloat ? d : it->second.intValue;
+    }
+    float GetFloat(const std::string& k, float d) const override {
+        auto it = values_.find(k);
+        return it == values_.end() || !it->second.isFloat ? d : it->second.floatValue;
+    }
+    void SetInt(const std::string& k, int v) override { values_[k] = {k, false, v, 0.0f}; }
+    void SetFloat(const std::string& k, float v) override { values_[k] = {k, true, 0, v}; }
+    std::vector<Entry> All() const override {
+        std::vector<Entry> out;
+        for (auto& [k, e] : values_) out.push_back(e);
+        return out;
+    }
+
+private:
+    std::map<std::string, Entry> values_;
+};
+
+// Writes the JSON to a scene file named NAME in the build folder and loads it at once;
+// "" on success, else the load error.
+inline std::string LoadSceneText(Engine& engine, const std::string& json, const std::string& name) {
+    const auto dir = std::filesystem::path(NW_BINARY_DIR) / "test-scenes";
+    std::filesystem::create_directories(dir);
+    const auto file = dir / (name + ".json");
+    std::ofstream(file) << json;
+    std::string error;
+    engine.LoadNow(file.string(), error);
+    return error;
+}
