@@ -169,3 +169,27 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
+
+// The UI canvas: screen-pixel quads tinted by colour, alpha from a one-channel mask.
+inline const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+inline const char* kUiFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUV).r);
+}
+)";

@@ -11,6 +11,7 @@
 #include "platform/Scene.h"
 #include "platform/Ui.h"
 #include "runtime/render/Gl.h"
+#include "runtime/render/Shaders.h"
 #include "runtime/render/Textures.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/UiSystem.h"
@@ -20,29 +21,6 @@ namespace {
 const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kFirstChar = 32, kCharCount = 224;  // Latin-1
 constexpr int kPictureSize = 128;
-
-const char* kVertex = R"(
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUV;
-out vec4 vColor;
-void main() {
-    vUV = aUV;
-    vColor = aColor;
-    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-const char* kFragment = R"(
-in vec2 vUV;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUV).r);
-}
-)";
 
 GLuint MaskTexture(int w, int h, const uint8_t* data, bool mipmaps) {
     GLuint t = 0;
@@ -89,7 +67,7 @@ UiPainter::~UiPainter() {
 }
 
 bool UiPainter::Init(std::string& error) {
-    program_ = BuildProgram(kVertex, kFragment, error);
+    program_ = BuildProgram(kUiVertex, kUiFragment, error);
     if (!program_) return false;
     uScreen_ = glGetUniformLocation(program_, "uScreen");
     glGenVertexArrays(1, &vao_);
