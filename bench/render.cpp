@@ -1,6 +1,6 @@
 // Frame time of the fixture room under llvmpipe (SDL offscreen driver), against an empty frame
-// (clear + present) measured in the same run. Reported per size: median and p99 in ms, and the
-// ratio of the room's median to the empty frame's.
+// (clear + present) measured in the same run. Reported per size and quality: median and p99 in
+// ms, processor time of all threads, and the room's median as a multiple of the empty frame's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,38 +43,56 @@ double CpuSeconds() {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
-// Times whole frames; glFinish inside the present makes each one include the GPU's work.
-void Measure(benchmark::State& state, const std::string& scene) {
-    Run run(int(state.range(0)), int(state.range(1)), scene);
+struct Timing {
+    double median = 0, p99 = 0, cpu = 0;  // ms per frame
+};
+
+// Times whole frames; glFinish makes each one include the GPU's work.
+Timing Measure(benchmark::State* state, int frames, int w, int h, int quality, const std::string& scene) {
+    Run run(w, h, scene);
     auto* display = dynamic_cast<WindowDisplay*>(run.runtime->engine->GetServices().display);
     Engine& engine = *run.runtime->engine;
-    if (state.range(2) >= 0) display->SetQualityLevel(int(state.range(2)));
+    if (quality >= 0) display->SetQualityLevel(quality);
     for (int i = 0; i < 10; ++i) engine.Frame(1.0f / 60.0f);  // textures, meshes and programs built
     std::vector<double> ms;
     const double cpu0 = CpuSeconds();
-    for (auto _ : state) {
+    auto frame = [&] {
         const auto t0 = std::chrono::steady_clock::now();
         engine.Frame(1.0f / 60.0f);
         glFinish();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
+    };
+    if (state)
+        for (auto _ : *state) frame();
+    else
+        for (int i = 0; i < frames; ++i) frame();
+    Timing t;
     // Processor time of all threads (llvmpipe's too): the work of a frame, less swayed by a busy machine.
-    state.counters["cpu_ms"] = (CpuSeconds() - cpu0) * 1000.0 / double(ms.size());
+    t.cpu = (CpuSeconds() - cpu0) * 1000.0 / double(ms.size());
     std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, size_t(std::ceil(ms.size() * 0.99)) - 1)];
+    t.median = ms[ms.size() / 2];
+    t.p99 = ms[std::min(ms.size() - 1, size_t(std::ceil(ms.size() * 0.99)) - 1)];
+    return t;
 }
 
 std::string Room() { return std::string(NW_FIXTURES) + "/render_room.json"; }
 std::string Empty() { return std::string(NW_FIXTURES) + "/render_empty.json"; }
 
-void BM_EmptyFrame(benchmark::State& state) { Measure(state, Empty()); }
-void BM_RoomFrame(benchmark::State& state) { Measure(state, Room()); }
+// Arguments: width, height, quality level (-1 = the default, 3). The empty frame (clear and
+// present) is measured first at the same size, and the room's median is given as a ratio to it.
+void BM_RoomFrame(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1)), q = int(state.range(2));
+    const Timing empty = Measure(nullptr, 300, w, h, q, Empty());
+    const Timing room = Measure(&state, 0, w, h, q, Room());
+    state.counters["median_ms"] = room.median;
+    state.counters["p99_ms"] = room.p99;
+    state.counters["cpu_ms"] = room.cpu;
+    state.counters["empty_median_ms"] = empty.median;
+    state.counters["x_empty"] = room.median / empty.median;
+}
 
 }  // namespace
 
-// Arguments: width, height, quality level (-1 = the default, 3).
-BENCHMARK(BM_EmptyFrame)->Args({1280, 720, -1})->Args({640, 360, -1})->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomFrame)->Args({1280, 720, -1})->Args({640, 360, -1})->Args({1280, 720, 0})->Args({1280, 720, 1})->Args({1280, 720, 2})
     ->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
