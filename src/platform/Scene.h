@@ -47,7 +47,7 @@ public:
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    // The enabled camera on an active object with the highest depth (defined with the renderer).
+    // The enabled camera on an active object with the highest depth.
     Camera* MainCamera() const;
 
     // What each reference field of a component pointed to in the scene data (for scripts' @Type.Field).

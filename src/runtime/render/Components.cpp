@@ -7,17 +7,6 @@
 #include "runtime/render/Model.h"
 #include "runtime/render/Textures.h"
 
-void Camera::Bind(Binder& b) {
-    b("fieldOfView", fieldOfView);
-    b("near", nearPlane);
-    b("far", farPlane);
-    b("depth", depth);
-    b("enabled", enabled);
-    b("clearColor", clearColor);
-    b("antiAliasing", antiAliasing);
-    b("aspect", aspect);
-}
-
 void Light::Bind(Binder& b) {
     bool spot = kind == Kind::Spot;
     b("spot", spot);
