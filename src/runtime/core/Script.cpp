@@ -46,16 +46,16 @@ GameObject* ScriptContext::ResolveObject(const std::string& path, std::string& e
         return nullptr;
     }
     if (!path.empty() && path[0] == '@') {
-        const std::string spec = path.substr(1);
-        const size_t dot = spec.find('.');
-        const std::string type = spec.substr(0, dot);
+        const std::string ref = path.substr(1);
+        const size_t dot = ref.find('.');
+        const std::string type = ref.substr(0, dot);
         auto found = ComponentsOfType(*scene, type);
         if (found.size() != 1) {
             error = "'" + path + "': the scene holds " + std::to_string(found.size()) + " " + type + " (needs exactly one)";
             return nullptr;
         }
         if (dot == std::string::npos) return &found[0]->Object();
-        const std::string field = spec.substr(dot + 1);
+        const std::string field = ref.substr(dot + 1);
         const auto* targets = scene->ReferenceOf(found[0], field);
         if (!targets || targets->empty() || !(*targets)[0]) {
             error = "'" + path + "': " + type + "." + field + " refers to no object in the scene data";
