@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <SDL2/SDL.h>
 
 #include "runtime/render/Gl.h"
+#include "runtime/render/Presentation.h"
 #include "runtime/render/Shaders.h"
 
 TEST(GlesContext, EveryShaderBuilds) {
@@ -26,11 +29,12 @@ TEST(GlesContext, EveryShaderBuilds) {
     EXPECT_FALSE(epoxy_is_desktop_gl());
     std::string why;
     EXPECT_TRUE(ContextIsUsable(why)) << why;
-    const std::pair<const char*, const char*> programs[] = {
-        {kLitVertex, kLitFragment},           {kFullscreenVertex, kBlitFragment}, {kFullscreenVertex, kAntiAliasingFragment},
-        {kParticleVertex, kParticleFragment}, {kLineVertex, kLineFragment},             {kUiVertex, kUiFragment},
+    std::vector<std::pair<std::string, std::string>> programs = {
+        {kFullscreenVertex, kBlitFragment}, {kFullscreenVertex, kAntiAliasingFragment},
+        {kParticleVertex, kParticleFragment}, {kLineVertex, kLineFragment}, {kUiVertex, kUiFragment},
     };
-    for (auto [vs, fs] : programs) {
+    for (int n = 0; n <= kMaxLights; ++n) programs.push_back({kLitVertex, LitFragment(n)});
+    for (const auto& [vs, fs] : programs) {
         std::string error;
         const GLuint p = BuildProgram(vs, fs, error);
         EXPECT_NE(p, 0u) << error;

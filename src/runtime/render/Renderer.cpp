@@ -78,7 +78,9 @@ Renderer::~Renderer() {
             glDeleteBuffers(1, &g.mesh.ebo);
         }
     for (auto& [name, t] : textures_) glDeleteTextures(1, &t);
-    for (GLuint p : {litProgram_, blitProgram_, aaProgram_, particleProgram_, lineProgram_})
+    for (GLuint p : litPrograms_)
+        if (p) glDeleteProgram(p);
+    for (GLuint p : {blitProgram_, aaProgram_, particleProgram_, lineProgram_})
         if (p) glDeleteProgram(p);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &lineVao_);
@@ -101,18 +103,25 @@ bool Renderer::Init() {
         std::cerr << "Renderer: " << why << "; nothing is drawn\n";
         return false;
     }
-    litProgram_ = BuildProgram(kLitVertex, kLitFragment, why);
-    if (litProgram_) blitProgram_ = BuildProgram(kFullscreenVertex, kBlitFragment, why);
+    for (int n = 0; n <= kMaxLights; ++n) {
+        GLuint& p = litPrograms_[n];
+        p = BuildProgram(kLitVertex, LitFragment(n), why);
+        if (!p) {
+            std::cerr << "Renderer: " << why << "; nothing is drawn\n";
+            return false;
+        }
+        auto at = [&](const char* name) { return glGetUniformLocation(p, name); };
+        lit_[n] = {at("uModel"),     at("uViewProj"), at("uNormalMatrix"), at("uColor"),     at("uEmissive"),
+                   at("uTex"),       at("uTexScale"), at("uAmbient"),      at("uFogColor"),  at("uFogDensity"),
+                   at("uCameraPos"), at("uLightPos"), at("uLightColor"),   at("uLightCone")};
+    }
+    blitProgram_ = BuildProgram(kFullscreenVertex, kBlitFragment, why);
     if (blitProgram_) particleProgram_ = BuildProgram(kParticleVertex, kParticleFragment, why);
     if (particleProgram_) lineProgram_ = BuildProgram(kLineVertex, kLineFragment, why);
     if (!lineProgram_) {
         std::cerr << "Renderer: " << why << "; nothing is drawn\n";
         return false;
     }
-    auto at = [&](const char* name) { return glGetUniformLocation(litProgram_, name); };
-    lit_ = {at("uModel"),     at("uViewProj"),   at("uNormalMatrix"), at("uColor"),     at("uEmissive"),
-            at("uTex"),       at("uTexScale"),   at("uAmbient"),      at("uFogColor"),  at("uFogDensity"),
-            at("uCameraPos"), at("uLightCount"), at("uLightPos"),     at("uLightColor"), at("uLightDir")};
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -330,7 +339,9 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
     // The nearest lights that reach the camera's surroundings, as many as the quality allows.
     struct Lit {
         float key;
-        Vec4 pos, color, dir;
+        Vec4 pos;
+        Vec3 color;
+        Vec4 cone;
     };
     std::vector<Lit> lights;
     for (Light* l : scene.FindAll<Light>()) {
@@ -339,10 +350,16 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
         const Vec3 p = t.Position();
         float intensity = l->intensity;
         if (l->flicker > 0.0f) intensity *= 1.0f - std::clamp(l->flicker, 0.0f, 1.0f) * FlickerDip(time.time, p.x * 3.1f + p.z * 1.7f + p.y);
-        const bool spot = l->kind == Light::Kind::Spot;
+        // A spot fades in over the outer 30% of its cone: clamp(cos * a + b) runs 0..1 across it,
+        // eased in the shader; a point light's cone is 1 everywhere.
+        Vec4 cone(0, 0, 0, 1);
+        if (l->kind == Light::Kind::Spot) {
+            const float outer = std::cos(glm::radians(l->spotAngle * 0.5f));
+            const float a = 1.0f / std::max(0.3f * (1.0f - outer), 1e-4f);
+            cone = Vec4(t.Forward() * a, -outer * a);
+        }
         // Colour squared: the shader lights in linear space.
-        lights.push_back({glm::distance(p, eyePos) - l->range, Vec4(p, l->range), Vec4(l->color * l->color * intensity, spot ? 1.0f : 0.0f),
-                          Vec4(t.Forward(), std::cos(glm::radians(l->spotAngle * 0.5f)))});
+        lights.push_back({glm::distance(p, eyePos) - l->range, Vec4(p, l->range), l->color * l->color * intensity, cone});
     }
     const int count = std::min<int>(static_cast<int>(lights.size()), QualityPresetFor(quality_).lights);
     std::partial_sort(lights.begin(), lights.begin() + count, lights.end(),
@@ -375,13 +392,16 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // meshes wind so that cross(b - a, c - a) is the outward normal; clockwise on screen in a left-handed view
     glDisable(GL_BLEND);
-    glUseProgram(litProgram_);
-    glUniformMatrix4fv(lit_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(lit_.cameraPos, 1, glm::value_ptr(eyePos));
-    glUniform3fv(lit_.ambient, 1, glm::value_ptr(settings->ambientLight));
-    glUniform3fv(lit_.fogColor, 1, glm::value_ptr(settings->fogColor));
-    glUniform1f(lit_.fogDensity, std::max(settings->fogDensity, 0.0f));
-    glUniform1i(lit_.tex, 0);
+    for (int n = 0; n <= kMaxLights; ++n) {
+        const LitUniforms& u = lit_[n];
+        glUseProgram(litPrograms_[n]);
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(u.cameraPos, 1, glm::value_ptr(eyePos));
+        glUniform3fv(u.ambient, 1, glm::value_ptr(settings->ambientLight));
+        glUniform3fv(u.fogColor, 1, glm::value_ptr(settings->fogColor));
+        glUniform1f(u.fogDensity, std::max(settings->fogDensity, 0.0f));
+        glUniform1i(u.tex, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
 
     // Opaque near to far (hidden pixels skip the lighting), then the see-through ones far to near.
@@ -389,7 +409,8 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
     auto firstClear = std::stable_partition(drawables.begin(), drawables.end(), [](const Drawable& d) { return !d.seeThrough; });
     std::sort(drawables.begin(), firstClear, [&](const Drawable& a, const Drawable& b) { return depth(a) < depth(b); });
     std::sort(firstClear, drawables.end(), [&](const Drawable& a, const Drawable& b) { return depth(a) > depth(b); });
-    Vec4 pos[kMaxLights], color[kMaxLights], dir[kMaxLights];
+    Vec4 pos[kMaxLights], cone[kMaxLights];
+    Vec3 color[kMaxLights];
     for (auto it = drawables.begin(); it != drawables.end(); ++it) {
         const Drawable& d = *it;
         if (!d.mesh) continue;
@@ -403,21 +424,22 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
         for (int i = 0; i < count; ++i) {
             const Lit& l = lights[i];
             if (glm::distance(Vec3(l.pos), Vec3(d.model[3])) >= l.pos.w + d.radius) continue;
-            pos[n] = Vec4(Vec3(l.pos), 1.0f / (l.pos.w * l.pos.w)), color[n] = l.color, dir[n] = l.dir;
+            pos[n] = Vec4(Vec3(l.pos), 1.0f / (l.pos.w * l.pos.w)), color[n] = l.color, cone[n] = l.cone;
             ++n;
         }
-        glUniform1i(lit_.lightCount, n);
+        const LitUniforms& u = lit_[n];
+        glUseProgram(litPrograms_[n]);
         if (n > 0) {
-            glUniform4fv(lit_.lightPos, n, glm::value_ptr(pos[0]));
-            glUniform4fv(lit_.lightColor, n, glm::value_ptr(color[0]));
-            glUniform4fv(lit_.lightDir, n, glm::value_ptr(dir[0]));
+            glUniform4fv(u.lightPos, n, glm::value_ptr(pos[0]));
+            glUniform3fv(u.lightColor, n, glm::value_ptr(color[0]));
+            glUniform4fv(u.lightCone, n, glm::value_ptr(cone[0]));
         }
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix4fv(lit_.model, 1, GL_FALSE, glm::value_ptr(d.model));
-        glUniformMatrix3fv(lit_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(lit_.color, 1, glm::value_ptr(d.color));
-        glUniform3fv(lit_.emissive, 1, glm::value_ptr(d.emissive));
-        glUniform1f(lit_.texScale, d.textureScale);
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(d.model));
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(u.color, 1, glm::value_ptr(d.color));
+        glUniform3fv(u.emissive, 1, glm::value_ptr(d.emissive));
+        glUniform1f(u.texScale, d.textureScale);
         glBindTexture(GL_TEXTURE_2D, d.texture);
         glBindVertexArray(d.mesh->vao);
         glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);

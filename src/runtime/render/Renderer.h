@@ -101,14 +101,15 @@ private:
     std::function<void()> present_;
     bool initTried_ = false, ready_ = false;
 
-    GLuint litProgram_ = 0, blitProgram_ = 0, aaProgram_ = 0, particleProgram_ = 0, lineProgram_ = 0;
+    GLuint litPrograms_[kMaxLights + 1] = {};  // by the number of lights that reach a draw
+    GLuint blitProgram_ = 0, aaProgram_ = 0, particleProgram_ = 0, lineProgram_ = 0;
     GLuint emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
     GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
     struct LitUniforms {
         GLint model, viewProj, normalMatrix, color, emissive, tex, texScale, ambient, fogColor, fogDensity, cameraPos,
-            lightCount, lightPos, lightColor, lightDir;
-    } lit_{};
+            lightPos, lightColor, lightCone;
+    } lit_[kMaxLights + 1]{};
 
     int quality_ = kQualityLevels - 1;
     bool aaWanted_ = true;          // the quality's pass switch, as last applied in full

@@ -1,5 +1,6 @@
 #pragma once
 // Shader bodies (the version line is added by ShaderHeader()).
+#include <string>
 
 inline const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -27,7 +28,9 @@ void main() {
 )";
 
 // Per-pixel point and spot lights, ambient, emissive and exponential fog; colours are given
-// in display (gamma) space and lit in linear space.
+// in display (gamma) space and lit in linear space. Built once per light count (LIGHTS): a
+// software rasteriser runs every branch for every pixel, so a light costs what the loop holds,
+// not what reaches the pixel; each draw takes the program for the lights that reach it.
 inline const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -42,10 +45,11 @@ uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCameraPos;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];    // xyz, 1 / range^2
-uniform vec4 uLightColor[8];  // linear rgb * intensity, 1 for a spot
-uniform vec4 uLightDir[8];    // spot direction, cosine of the half angle
+#if LIGHTS > 0
+uniform vec4 uLightPos[LIGHTS];    // xyz, 1 / range^2
+uniform vec3 uLightColor[LIGHTS];  // linear rgb * intensity
+uniform vec4 uLightCone[LIGHTS];   // spot: direction / cone width, offset; a point light: 0, 0, 0, 1
+#endif
 out vec4 fragColor;
 
 vec3 toLinear(vec3 c) { return c * c; }
@@ -54,30 +58,26 @@ void main() {
     vec3 base = toLinear(uColor.rgb * vColor.rgb * texture(uTex, vUV * uTexScale).rgb);
     vec3 n = normalize(vNormal);
     vec3 light = toLinear(uAmbient);
-    // A fixed trip count unrolls, so every array index is a constant (a software rasteriser
-    // gathers per pixel otherwise); lights past the count are skipped whole.
-    for (int i = 0; i < 8; ++i) {
-        if (i < uLightCount) {
-            vec3 d = uLightPos[i].xyz - vWorld;
-            float dist2 = dot(d, d);
-            float fall = 1.0 - dist2 * uLightPos[i].w;  // w: 1 / range^2
-            if (fall > 0.0) {
-                vec3 l = d * inversesqrt(max(dist2, 1e-8));
-                float atten = fall * fall / (1.0 + dist2 * 0.25);
-                if (uLightColor[i].w > 0.5) {
-                    float outer = uLightDir[i].w;
-                    atten *= smoothstep(outer, mix(outer, 1.0, 0.3), dot(-l, uLightDir[i].xyz));
-                }
-                light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * atten);
-            }
-        }
+#if LIGHTS > 0
+    // No branches: each would be run for every pixel anyway.
+    for (int i = 0; i < LIGHTS; ++i) {
+        vec3 d = uLightPos[i].xyz - vWorld;
+        float dist2 = dot(d, d);
+        float fall = max(1.0 - dist2 * uLightPos[i].w, 0.0);
+        vec3 l = d * inversesqrt(max(dist2, 1e-8));
+        float cone = clamp(dot(-l, uLightCone[i].xyz) + uLightCone[i].w, 0.0, 1.0);
+        float atten = fall * fall / (1.0 + dist2 * 0.25) * (cone * cone * (3.0 - 2.0 * cone));
+        light += uLightColor[i] * (max(dot(n, l), 0.0) * atten);
     }
+#endif
     vec3 color = base * light + toLinear(uEmissive + vEmissive);
     float fog = exp(-uFogDensity * length(uCameraPos - vWorld));
     color = mix(toLinear(uFogColor), color, fog);
     fragColor = vec4(sqrt(max(color, vec3(0.0))), uColor.a * vColor.a);
 }
 )";
+// The lit fragment shader for a given light count.
+inline std::string LitFragment(int lights) { return "#define LIGHTS " + std::to_string(lights) + "\n" + kLitFragment; }
 
 // A full-screen triangle with no vertex data.
 inline const char* kFullscreenVertex = R"(
