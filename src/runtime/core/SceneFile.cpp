@@ -35,8 +35,11 @@ bool ReadJsonFile(const std::string& file, json& out, std::string& error) {
         error = file + ": cannot be read";
         return false;
     }
+    // Parsing from memory is several times faster than from the stream.
+    std::stringstream text;
+    text << in.rdbuf();
     try {
-        out = json::parse(in, nullptr, true, /*ignore_comments=*/true);
+        out = json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
     } catch (const json::parse_error& e) {
         error = file + ": not valid JSON: " + e.what();
         return false;
@@ -50,7 +53,7 @@ public:
     PrefabExpander(const SceneSource& source, const json& inlinePrefabs, const std::string& file)
         : source_(source), inline_(inlinePrefabs), file_(file) {}
 
-    json Expand(const json& o, int depth = 0) {
+    json Expand(json o, int depth = 0) {
         if (!o.is_object()) throw LoadError{file_ + ": an object description must be a JSON object, got " + o.dump()};
         if (depth > 16) throw LoadError{file_ + ": prefabs nest too deep (a prefab that contains itself?)"};
         json result;
@@ -69,14 +72,13 @@ public:
             }
             if (o.contains("override")) ApplyOverrides(result, o["override"], name);
         } else {
-            result = o;
+            result = std::move(o);
         }
         if (result.contains("children")) {
-            if (!result["children"].is_array())
+            json& children = result["children"];
+            if (!children.is_array())
                 throw LoadError{file_ + ": \"children\" of '" + result.value("name", std::string("?")) + "' must be an array"};
-            json children = json::array();
-            for (auto& c : result["children"]) children.push_back(Expand(c, depth + 1));
-            result["children"] = children;
+            for (auto& c : children) c = Expand(std::move(c), depth + 1);
         }
         return result;
     }
@@ -473,8 +475,8 @@ std::unique_ptr<Scene> LoadSceneFile(const std::string& file, const std::string&
         local.prefabDirs.insert(local.prefabDirs.begin(), (fs::path(file).parent_path().parent_path() / "prefabs").string());
         const json inlinePrefabs = doc.value("prefabs", json::object());
         PrefabExpander expander(local, inlinePrefabs, file);
-        json objects = json::array();
-        for (const json& o : doc["objects"]) objects.push_back(expander.Expand(o));
+        json& objects = doc["objects"];
+        for (json& o : objects) o = expander.Expand(std::move(o));
 
         SceneBuilder builder(*scene, registry, file, errors);
         for (const json& o : objects) builder.Build(o, nullptr);
