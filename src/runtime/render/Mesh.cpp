@@ -1,28 +1,40 @@
 #include "runtime/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr int kSegments = 24;  // around the Y axis
 constexpr int kRings = 12;     // pole to pole of a sphere
+constexpr float kMaxCell = 1.25f;  // metres: the largest cell of a flat face
 
 void Vertex(MeshData& m, const Vec3& p, const Vec3& n, const Vec2& uv) {
     m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, 1, 1, 1, 1, 0, 0, 0});
 }
 
 // Every triangle is ordered so that cross(b - a, c - a) points along its normal.
-// A quad from its centre, two half-edge vectors and its normal.
+// A quad from its centre, two half-edge vectors and its normal; a large one as a grid of
+// cells no longer than kMaxCell, so that it can be split into tiles (SplitIntoTiles).
 void Quad(MeshData& m, const Vec3& c, const Vec3& u, const Vec3& v, const Vec3& n) {
     const uint32_t base = static_cast<uint32_t>(m.VertexCount());
     const float lu = glm::length(u) * 2.0f, lv = glm::length(v) * 2.0f;
-    Vertex(m, c - u - v, n, {0, 0});
-    Vertex(m, c + u - v, n, {lu, 0});
-    Vertex(m, c + u + v, n, {lu, lv});
-    Vertex(m, c - u + v, n, {0, lv});
-    if (glm::dot(glm::cross(u, v), n) > 0.0f) m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    else m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    const uint32_t nu = std::max(1u, uint32_t(std::ceil(lu / kMaxCell))), nv = std::max(1u, uint32_t(std::ceil(lv / kMaxCell)));
+    for (uint32_t j = 0; j <= nv; ++j)
+        for (uint32_t i = 0; i <= nu; ++i) {
+            const float fu = float(i) / float(nu), fv = float(j) / float(nv);
+            Vertex(m, c + u * (2.0f * fu - 1.0f) + v * (2.0f * fv - 1.0f), n, {lu * fu, lv * fv});
+        }
+    const bool ccw = glm::dot(glm::cross(u, v), n) > 0.0f;
+    for (uint32_t j = 0; j < nv; ++j)
+        for (uint32_t i = 0; i < nu; ++i) {
+            const uint32_t a = base + j * (nu + 1) + i, b = a + 1, d = a + nu + 1, e = d + 1;
+            if (ccw) m.indices.insert(m.indices.end(), {a, b, e, a, e, d});
+            else m.indices.insert(m.indices.end(), {a, e, b, a, d, e});
+        }
 }
 
 void Box(MeshData& m, const Vec3& s) {
@@ -136,4 +148,36 @@ void AppendMesh(MeshData& dst, const MeshData& src, const glm::mat4& transform, 
                                                  v[12] + emissive.r, v[13] + emissive.g, v[14] + emissive.b});
     }
     for (uint32_t index : src.indices) dst.indices.push_back(base + index);
+}
+
+std::vector<MeshTile> SplitIntoTiles(const MeshData& mesh, float tile) {
+    const int k = MeshData::kFloatsPerVertex;
+    auto at = [&](uint32_t i) { return Vec3(mesh.vertices[i * k], mesh.vertices[i * k + 1], mesh.vertices[i * k + 2]); };
+    std::map<std::tuple<int, int, int>, MeshTile> cells;
+    std::map<std::tuple<int, int, int>, std::map<uint32_t, uint32_t>> remap;  // per cell: old index -> new
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const Vec3 centroid = (at(mesh.indices[t]) + at(mesh.indices[t + 1]) + at(mesh.indices[t + 2])) / 3.0f;
+        const Vec3 cell = glm::floor(centroid / tile);
+        const auto key = std::make_tuple(int(cell.x), int(cell.y), int(cell.z));
+        MeshData& out = cells[key].mesh;
+        auto& indexOf = remap[key];
+        for (size_t c = 0; c < 3; ++c) {
+            const uint32_t old = mesh.indices[t + c];
+            auto [it, added] = indexOf.emplace(old, static_cast<uint32_t>(out.VertexCount()));
+            if (added) out.vertices.insert(out.vertices.end(), &mesh.vertices[old * k], &mesh.vertices[old * k] + k);
+            out.indices.push_back(it->second);
+        }
+    }
+    std::vector<MeshTile> tiles;
+    for (auto& [key, t] : cells) {
+        Vec3 lo(1e30f), hi(-1e30f);
+        for (int v = 0; v < t.mesh.VertexCount(); ++v) {
+            const Vec3 p(t.mesh.vertices[v * k], t.mesh.vertices[v * k + 1], t.mesh.vertices[v * k + 2]);
+            lo = glm::min(lo, p), hi = glm::max(hi, p);
+        }
+        t.centre = (lo + hi) * 0.5f;
+        t.radius = glm::length(hi - lo) * 0.5f;
+        tiles.push_back(std::move(t));
+    }
+    return tiles;
 }

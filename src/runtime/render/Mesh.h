@@ -22,3 +22,13 @@ bool IsProceduralMesh(const std::string& kind);
 // model that share a texture become one mesh, drawn at once).
 void AppendMesh(MeshData& dst, const MeshData& src, const glm::mat4& transform, const Vec4& color,
                 const Vec3& emissive, float uvScale);
+
+// A part of a mesh with the sphere around it (in the mesh's space).
+struct MeshTile {
+    MeshData mesh;
+    Vec3 centre{0.0f};
+    float radius = 0.0f;
+};
+// The mesh's triangles grouped by the cube of side tile (metres) their centre lies in: each
+// tile is culled and lit on its own, so a wall far longer than a light's reach is not lit whole.
+std::vector<MeshTile> SplitIntoTiles(const MeshData& mesh, float tile);

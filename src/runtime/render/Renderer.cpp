@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int kTextureSize = 256;
+// Metres: floors and walls are drawn in pieces this size, each with the lights that reach it.
+constexpr float kTileSize = 2.5f;
 
 uint64_t NowMicros() {
     using namespace std::chrono;
@@ -36,9 +38,8 @@ float FlickerDip(double t, float seed) {
     return std::clamp(slow * 0.6f + drop * 0.7f, 0.0f, 1.0f);
 }
 
-float BoundingRadius(const glm::mat4& model, const Vec3& size) {
-    const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-    return 0.5f * glm::length(size) * scale;
+float LargestScale(const glm::mat4& model) {
+    return std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
 }
 
 std::string SizeKey(const std::string& kind, const Vec3& s) {
@@ -66,11 +67,12 @@ Renderer::Renderer(std::function<Resolution()> drawableSize, std::function<void(
 
 Renderer::~Renderer() {
     if (!ready_) return;
-    for (auto& [key, m] : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ebo);
-    }
+    for (auto& [key, m] : meshes_)
+        for (auto& t : m.tiles) {
+            glDeleteVertexArrays(1, &t.mesh.vao);
+            glDeleteBuffers(1, &t.mesh.vbo);
+            glDeleteBuffers(1, &t.mesh.ebo);
+        }
     for (auto& [name, model] : models_)
         for (auto& g : model ? model->groups : std::vector<ModelMeshes::Group>{}) {
             glDeleteVertexArrays(1, &g.mesh.vao);
@@ -227,13 +229,15 @@ bool Renderer::EnsureTarget(int width, int height) {
     return complete;
 }
 
-const Renderer::GpuMesh* Renderer::MeshFor(const std::string& kind, const Vec3& size) {
+const Renderer::TiledMesh* Renderer::MeshFor(const std::string& kind, const Vec3& size) {
     const std::string key = SizeKey(kind, size);
     auto it = meshes_.find(key);
     if (it != meshes_.end()) return &it->second;
     MeshData data;
     if (!BuildMesh(kind, size, data)) return nullptr;
-    return &(meshes_[key] = Upload(data));
+    TiledMesh& tiled = meshes_[key];
+    for (MeshTile& t : SplitIntoTiles(data, kTileSize)) tiled.tiles.push_back({Upload(t.mesh), t.centre, t.radius});
+    return &tiled;
 }
 
 Renderer::GpuMesh Renderer::Upload(const MeshData& data) {
@@ -313,16 +317,21 @@ void Renderer::Collect(const Scene& scene, std::vector<Drawable>& out) {
     for (MeshRenderer* r : scene.FindAll<MeshRenderer>()) {
         if (!r->enabled || !r->Object().ActiveInHierarchy()) continue;
         const glm::mat4 world = r->GetTransform().WorldMatrix();
+        const float scale = LargestScale(world);
         if (IsProceduralMesh(r->mesh)) {
-            out.push_back({MeshFor(r->mesh, r->meshSize), world, r->color, r->emissive, TextureFor(r->texture),
-                           r->textureScale, BoundingRadius(world, r->meshSize), r->color.a < 1.0f});
+            const TiledMesh* mesh = MeshFor(r->mesh, r->meshSize);
+            if (!mesh) continue;
+            const GLuint texture = TextureFor(r->texture);
+            for (const TiledMesh::Tile& t : mesh->tiles)
+                out.push_back({&t.mesh, world, Vec3(world * Vec4(t.centre, 1.0f)), r->color, r->emissive, texture,
+                               r->textureScale, t.radius * scale, r->color.a < 1.0f});
             continue;
         }
         const ModelMeshes* model = ModelFor(r->mesh, r->Object().Path());
         if (!model) continue;
         for (const ModelMeshes::Group& g : model->groups) {
-            out.push_back({&g.mesh, world, r->color, r->emissive, g.texture, r->textureScale,
-                           BoundingRadius(world, Vec3(2.0f * g.radius)), g.seeThrough || r->color.a < 1.0f});
+            out.push_back({&g.mesh, world, Vec3(world[3]), r->color, r->emissive, g.texture, r->textureScale,
+                           g.radius * scale, g.seeThrough || r->color.a < 1.0f});
         }
     }
 }
@@ -380,7 +389,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
         planes[i * 2 + 1] = w - row;
     }
     std::erase_if(drawables, [&](const Drawable& d) {
-        const Vec3 c(d.model[3]);
+        const Vec3& c = d.centre;
         for (const Vec4& p : planes)
             if (glm::dot(Vec3(p), c) + p.w < -d.radius * glm::length(Vec3(p))) return true;
         return false;
@@ -405,7 +414,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
     glActiveTexture(GL_TEXTURE0);
 
     // Opaque near to far (hidden pixels skip the lighting), then the see-through ones far to near.
-    auto depth = [&](const Drawable& d) { return glm::distance(Vec3(d.model[3]), eyePos) - d.radius; };
+    auto depth = [&](const Drawable& d) { return glm::distance(d.centre, eyePos) - d.radius; };
     auto firstClear = std::stable_partition(drawables.begin(), drawables.end(), [](const Drawable& d) { return !d.seeThrough; });
     std::sort(drawables.begin(), firstClear, [&](const Drawable& a, const Drawable& b) { return depth(a) < depth(b); });
     std::sort(firstClear, drawables.end(), [&](const Drawable& a, const Drawable& b) { return depth(a) > depth(b); });
@@ -423,7 +432,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
         int n = 0;
         for (int i = 0; i < count; ++i) {
             const Lit& l = lights[i];
-            if (glm::distance(Vec3(l.pos), Vec3(d.model[3])) >= l.pos.w + d.radius) continue;
+            if (glm::distance(Vec3(l.pos), d.centre) >= l.pos.w + d.radius) continue;
             pos[n] = Vec4(Vec3(l.pos), 1.0f / (l.pos.w * l.pos.w)), color[n] = l.color, cone[n] = l.cone;
             ++n;
         }

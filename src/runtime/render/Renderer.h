@@ -65,12 +65,22 @@ private:
     struct Drawable {
         const GpuMesh* mesh;
         glm::mat4 model;
+        Vec3 centre;   // world
         Vec4 color;
         Vec3 emissive;
         GLuint texture;
         float textureScale;
-        float radius;  // of a world sphere around it, centred at the model's origin
+        float radius;  // of a world sphere around it, at centre
         bool seeThrough;
+    };
+    // A procedural mesh in tiles, each drawn, culled and lit on its own.
+    struct TiledMesh {
+        struct Tile {
+            GpuMesh mesh;
+            Vec3 centre;  // in the mesh's space
+            float radius;
+        };
+        std::vector<Tile> tiles;
     };
     // A model as one mesh per texture, its parts already placed in the model's space.
     struct ModelMeshes {
@@ -86,7 +96,7 @@ private:
     GpuMesh Upload(const MeshData& data);
     void BuildAntiAliasing();
     bool EnsureTarget(int width, int height);
-    const GpuMesh* MeshFor(const std::string& kind, const Vec3& size);
+    const TiledMesh* MeshFor(const std::string& kind, const Vec3& size);
     GLuint TextureFor(const std::string& name);
     const ModelMeshes* ModelFor(const std::string& name, const std::string& who);
     void Collect(const Scene& scene, std::vector<Drawable>& out);
@@ -120,7 +130,7 @@ private:
     std::string aaShader_;
     int internalWidth_ = 0, internalHeight_ = 0;
 
-    std::map<std::string, GpuMesh> meshes_;
+    std::map<std::string, TiledMesh> meshes_;
     std::map<std::string, GLuint> textures_;
     std::map<std::string, std::unique_ptr<ModelMeshes>> models_;  // nullptr: failed to load
     std::set<std::string> warned_;
