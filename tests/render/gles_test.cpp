@@ -33,7 +33,8 @@ TEST(GlesContext, EveryShaderBuilds) {
         {kFullscreenVertex, kBlitFragment}, {kFullscreenVertex, kAntiAliasingFragment},
         {kParticleVertex, kParticleFragment}, {kLineVertex, kLineFragment}, {kUiVertex, kUiFragment},
     };
-    for (int n = 0; n <= kMaxLights; ++n) programs.push_back({kLitVertex, LitFragment(n)});
+    for (int n = 0; n <= kMaxLights; ++n)
+        for (bool spots : {false, true}) programs.push_back({kLitVertex, LitFragment(n, spots)});
     for (const auto& [vs, fs] : programs) {
         std::string error;
         const GLuint p = BuildProgram(vs, fs, error);

@@ -176,7 +176,8 @@ std::vector<MeshTile> SplitIntoTiles(const MeshData& mesh, float tile) {
             lo = glm::min(lo, p), hi = glm::max(hi, p);
         }
         t.centre = (lo + hi) * 0.5f;
-        t.radius = glm::length(hi - lo) * 0.5f;
+        t.extent = (hi - lo) * 0.5f;
+        t.radius = glm::length(t.extent);
         tiles.push_back(std::move(t));
     }
     return tiles;

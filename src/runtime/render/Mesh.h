@@ -23,10 +23,11 @@ bool IsProceduralMesh(const std::string& kind);
 void AppendMesh(MeshData& dst, const MeshData& src, const glm::mat4& transform, const Vec4& color,
                 const Vec3& emissive, float uvScale);
 
-// A part of a mesh with the sphere around it (in the mesh's space).
+// A part of a mesh with the box and sphere around it (in the mesh's space).
 struct MeshTile {
     MeshData mesh;
     Vec3 centre{0.0f};
+    Vec3 extent{0.0f};  // half size of the box around it
     float radius = 0.0f;
 };
 // The mesh's triangles grouped by the cube of side tile (metres) their centre lies in: each

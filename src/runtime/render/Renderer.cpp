@@ -42,6 +42,12 @@ float LargestScale(const glm::mat4& model) {
     return std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
 }
 
+// Half size of the world box around a box of this half size turned and scaled by model.
+Vec3 WorldExtent(const glm::mat4& model, const Vec3& extent) {
+    const glm::mat3 m(model);
+    return glm::abs(m[0]) * extent.x + glm::abs(m[1]) * extent.y + glm::abs(m[2]) * extent.z;
+}
+
 std::string SizeKey(const std::string& kind, const Vec3& s) {
     char key[96];
     std::snprintf(key, sizeof key, "%s:%.3f:%.3f:%.3f", kind.c_str(), s.x, s.y, s.z);
@@ -105,9 +111,9 @@ bool Renderer::Init() {
         std::cerr << "Renderer: " << why << "; nothing is drawn\n";
         return false;
     }
-    for (int n = 0; n <= kMaxLights; ++n) {
+    for (int n = 0; n < kLitPrograms; ++n) {
         GLuint& p = litPrograms_[n];
-        p = BuildProgram(kLitVertex, LitFragment(n), why);
+        p = BuildProgram(kLitVertex, LitFragment(n % (kMaxLights + 1), n > kMaxLights), why);
         if (!p) {
             std::cerr << "Renderer: " << why << "; nothing is drawn\n";
             return false;
@@ -236,7 +242,7 @@ const Renderer::TiledMesh* Renderer::MeshFor(const std::string& kind, const Vec3
     MeshData data;
     if (!BuildMesh(kind, size, data)) return nullptr;
     TiledMesh& tiled = meshes_[key];
-    for (MeshTile& t : SplitIntoTiles(data, kTileSize)) tiled.tiles.push_back({Upload(t.mesh), t.centre, t.radius});
+    for (MeshTile& t : SplitIntoTiles(data, kTileSize)) tiled.tiles.push_back({Upload(t.mesh), t.centre, t.extent, t.radius});
     return &tiled;
 }
 
@@ -323,15 +329,15 @@ void Renderer::Collect(const Scene& scene, std::vector<Drawable>& out) {
             if (!mesh) continue;
             const GLuint texture = TextureFor(r->texture);
             for (const TiledMesh::Tile& t : mesh->tiles)
-                out.push_back({&t.mesh, world, Vec3(world * Vec4(t.centre, 1.0f)), r->color, r->emissive, texture,
-                               r->textureScale, t.radius * scale, r->color.a < 1.0f});
+                out.push_back({&t.mesh, world, Vec3(world * Vec4(t.centre, 1.0f)), WorldExtent(world, t.extent), r->color,
+                               r->emissive, texture, r->textureScale, t.radius * scale, r->color.a < 1.0f});
             continue;
         }
         const ModelMeshes* model = ModelFor(r->mesh, r->Object().Path());
         if (!model) continue;
         for (const ModelMeshes::Group& g : model->groups) {
-            out.push_back({&g.mesh, world, Vec3(world[3]), r->color, r->emissive, g.texture, r->textureScale,
-                           g.radius * scale, g.seeThrough || r->color.a < 1.0f});
+            out.push_back({&g.mesh, world, Vec3(world[3]), Vec3(g.radius * scale), r->color, r->emissive, g.texture,
+                           r->textureScale, g.radius * scale, g.seeThrough || r->color.a < 1.0f});
         }
     }
 }
@@ -401,7 +407,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // meshes wind so that cross(b - a, c - a) is the outward normal; clockwise on screen in a left-handed view
     glDisable(GL_BLEND);
-    for (int n = 0; n <= kMaxLights; ++n) {
+    for (int n = 0; n < kLitPrograms; ++n) {
         const LitUniforms& u = lit_[n];
         glUseProgram(litPrograms_[n]);
         glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -428,20 +434,23 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
-        // Only the chosen lights whose range reaches this drawable: most props see one or two.
+        // Only the chosen lights whose range reaches this drawable's box.
         int n = 0;
+        bool spots = false;
         for (int i = 0; i < count; ++i) {
             const Lit& l = lights[i];
-            if (glm::distance(Vec3(l.pos), d.centre) >= l.pos.w + d.radius) continue;
+            const Vec3 nearest = glm::clamp(Vec3(l.pos), d.centre - d.extent, d.centre + d.extent);
+            if (glm::distance(Vec3(l.pos), nearest) >= l.pos.w) continue;
             pos[n] = Vec4(Vec3(l.pos), 1.0f / (l.pos.w * l.pos.w)), color[n] = l.color, cone[n] = l.cone;
+            spots |= l.cone != Vec4(0, 0, 0, 1);
             ++n;
         }
-        const LitUniforms& u = lit_[n];
-        glUseProgram(litPrograms_[n]);
+        const LitUniforms& u = lit_[LitIndex(n, spots)];
+        glUseProgram(litPrograms_[LitIndex(n, spots)]);
         if (n > 0) {
             glUniform4fv(u.lightPos, n, glm::value_ptr(pos[0]));
             glUniform3fv(u.lightColor, n, glm::value_ptr(color[0]));
-            glUniform4fv(u.lightCone, n, glm::value_ptr(cone[0]));
+            if (spots) glUniform4fv(u.lightCone, n, glm::value_ptr(cone[0]));
         }
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
         glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(d.model));

@@ -66,6 +66,7 @@ private:
         const GpuMesh* mesh;
         glm::mat4 model;
         Vec3 centre;   // world
+        Vec3 extent;   // half size of a world box around it, at centre
         Vec4 color;
         Vec3 emissive;
         GLuint texture;
@@ -78,6 +79,7 @@ private:
         struct Tile {
             GpuMesh mesh;
             Vec3 centre;  // in the mesh's space
+            Vec3 extent;  // half size of the box around it
             float radius;
         };
         std::vector<Tile> tiles;
@@ -111,7 +113,10 @@ private:
     std::function<void()> present_;
     bool initTried_ = false, ready_ = false;
 
-    GLuint litPrograms_[kMaxLights + 1] = {};  // by the number of lights that reach a draw
+    // By the number of lights that reach a draw, without and with spot cones.
+    static constexpr int kLitPrograms = 2 * (kMaxLights + 1);
+    static int LitIndex(int lights, bool spots) { return lights + (spots ? kMaxLights + 1 : 0); }
+    GLuint litPrograms_[kLitPrograms] = {};
     GLuint blitProgram_ = 0, aaProgram_ = 0, particleProgram_ = 0, lineProgram_ = 0;
     GLuint emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
     GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
@@ -119,7 +124,7 @@ private:
     struct LitUniforms {
         GLint model, viewProj, normalMatrix, color, emissive, tex, texScale, ambient, fogColor, fogDensity, cameraPos,
             lightPos, lightColor, lightCone;
-    } lit_[kMaxLights + 1]{};
+    } lit_[kLitPrograms]{};
 
     int quality_ = kQualityLevels - 1;
     bool aaWanted_ = true;          // the quality's pass switch, as last applied in full

@@ -30,7 +30,8 @@ void main() {
 // Per-pixel point and spot lights, ambient, emissive and exponential fog; colours are given
 // in display (gamma) space and lit in linear space. Built once per light count (LIGHTS): a
 // software rasteriser runs every branch for every pixel, so a light costs what the loop holds,
-// not what reaches the pixel; each draw takes the program for the lights that reach it.
+// not what reaches the pixel; each draw takes the program for the lights that reach it, with the
+// cone only when a spot is among them (SPOTS).
 inline const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -48,7 +49,9 @@ uniform vec3 uCameraPos;
 #if LIGHTS > 0
 uniform vec4 uLightPos[LIGHTS];    // xyz, 1 / range^2
 uniform vec3 uLightColor[LIGHTS];  // linear rgb * intensity
+#if SPOTS
 uniform vec4 uLightCone[LIGHTS];   // spot: direction / cone width, offset; a point light: 0, 0, 0, 1
+#endif
 #endif
 out vec4 fragColor;
 
@@ -65,8 +68,11 @@ void main() {
         float dist2 = dot(d, d);
         float fall = max(1.0 - dist2 * uLightPos[i].w, 0.0);
         vec3 l = d * inversesqrt(max(dist2, 1e-8));
+        float atten = fall * fall / (1.0 + dist2 * 0.25);
+#if SPOTS
         float cone = clamp(dot(-l, uLightCone[i].xyz) + uLightCone[i].w, 0.0, 1.0);
-        float atten = fall * fall / (1.0 + dist2 * 0.25) * (cone * cone * (3.0 - 2.0 * cone));
+        atten *= cone * cone * (3.0 - 2.0 * cone);
+#endif
         light += uLightColor[i] * (max(dot(n, l), 0.0) * atten);
     }
 #endif
@@ -76,8 +82,10 @@ void main() {
     fragColor = vec4(sqrt(max(color, vec3(0.0))), uColor.a * vColor.a);
 }
 )";
-// The lit fragment shader for a given light count.
-inline std::string LitFragment(int lights) { return "#define LIGHTS " + std::to_string(lights) + "\n" + kLitFragment; }
+// The lit fragment shader for a given light count, with or without spot cones.
+inline std::string LitFragment(int lights, bool spots) {
+    return "#define LIGHTS " + std::to_string(lights) + "\n#define SPOTS " + (spots ? "1" : "0") + "\n" + kLitFragment;
+}
 
 // A full-screen triangle with no vertex data.
 inline const char* kFullscreenVertex = R"(
@@ -97,7 +105,9 @@ out vec4 fragColor;
 void main() { fragColor = vec4(texture(uScene, vUV).rgb, 1.0); }
 )";
 
-// FXAA-style edge smoothing: finds the local edge direction from luma and blends along it.
+// FXAA-style edge smoothing: finds the local edge direction from luma and blends along it. The
+// centre and corner lumas are read unfiltered (texelFetch costs a quarter of a filtered read on a
+// software rasteriser); only the blend along the edge is filtered.
 inline const char* kAntiAliasingFragment = R"(
 in vec2 vUV;
 uniform sampler2D uScene;
@@ -108,12 +118,13 @@ const float REDUCE_MUL = 1.0 / 8.0;
 const float SPAN_MAX = 8.0;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    vec3 rgbM = texture(uScene, vUV).rgb;
-    float lNW = luma(texture(uScene, vUV + vec2(-1.0, -1.0) * uInvSize).rgb);
-    float lNE = luma(texture(uScene, vUV + vec2(1.0, -1.0) * uInvSize).rgb);
-    float lSW = luma(texture(uScene, vUV + vec2(-1.0, 1.0) * uInvSize).rgb);
-    float lSE = luma(texture(uScene, vUV + vec2(1.0, 1.0) * uInvSize).rgb);
-    float lM = luma(rgbM);
+    ivec2 last = textureSize(uScene, 0) - 1;
+    ivec2 p = clamp(ivec2(vUV / uInvSize), ivec2(0), last);
+    float lM = luma(texelFetch(uScene, p, 0).rgb);
+    float lNW = luma(texelFetch(uScene, clamp(p + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+    float lNE = luma(texelFetch(uScene, clamp(p + ivec2(1, -1), ivec2(0), last), 0).rgb);
+    float lSW = luma(texelFetch(uScene, clamp(p + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+    float lSE = luma(texelFetch(uScene, clamp(p + ivec2(1, 1), ivec2(0), last), 0).rgb);
     float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
     float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
     vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
