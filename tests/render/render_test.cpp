@@ -148,6 +148,29 @@ TEST(OffscreenRender, TheActiveCameraWithTheHighestDepthDraws) {
     EXPECT_EQ(back.rgba, main.rgba);
 }
 
+// What stands still is merged into shared meshes after the first frame; a part that then moves,
+// changes colour or hides must be drawn as it is now, with nothing left where it was.
+TEST(OffscreenRender, PartsThatChangeAfterTheFirstFramesLeaveNoTrace) {
+    const auto change = [](Scene& s) {
+        s.Find("Chair1")->GetTransform().SetPosition({0.3f, 0.0f, 5.5f});  // a model
+        s.Find("Crate2")->SetActive(false);                                // a procedural box
+        s.Find("Barrel2")->GetComponent<MeshRenderer>()->color = {0.9f, 0.2f, 0.1f, 1.0f};
+    };
+    // Twice kFrames in each run, so flickering lamps are at the same moment.
+    OffscreenRun late, early, still;
+    RenderRoom(late);
+    change(*late.runtime->engine->CurrentScene());
+    const Image8 changedLate = late.Render(kFrames);
+    RenderRoom(early, change);
+    const Image8 changedEarly = early.Render(kFrames);
+    RenderRoom(still);
+    const Image8 unchanged = still.Render(kFrames);
+    const Difference d = Compare(changedLate, changedEarly);
+    EXPECT_LT(d.mean, 0.05);
+    EXPECT_LT(d.farFraction, 0.0005);
+    EXPECT_GT(Compare(changedLate, unchanged).farFraction, 0.001);  // the change shows at all
+}
+
 TEST(OffscreenRender, ScreenshotStepWritesThePng) {
     OffscreenRun run;
     std::string error;

@@ -73,18 +73,12 @@ Renderer::Renderer(std::function<Resolution()> drawableSize, std::function<void(
 
 Renderer::~Renderer() {
     if (!ready_) return;
+    ClearStaticBatches();
     for (auto& [key, m] : meshes_)
-        for (auto& t : m.tiles) {
-            glDeleteVertexArrays(1, &t.mesh.vao);
-            glDeleteBuffers(1, &t.mesh.vbo);
-            glDeleteBuffers(1, &t.mesh.ebo);
-        }
+        for (auto& t : m.tiles) Release(t.mesh);
     for (auto& [name, model] : models_)
-        for (auto& g : model ? model->groups : std::vector<ModelMeshes::Group>{}) {
-            glDeleteVertexArrays(1, &g.mesh.vao);
-            glDeleteBuffers(1, &g.mesh.vbo);
-            glDeleteBuffers(1, &g.mesh.ebo);
-        }
+        if (model)
+            for (auto& g : model->groups) Release(g.mesh);
     for (auto& [name, t] : textures_) glDeleteTextures(1, &t);
     for (GLuint p : litPrograms_)
         if (p) glDeleteProgram(p);
@@ -183,6 +177,7 @@ void Renderer::SetAntiAliasingShader(std::string fragmentBody) {
 bool Renderer::AntiAliasingActive() const { return aaWanted_ && aaProgram_ != 0 && !aaBroken_; }
 
 void Renderer::SceneLoaded(Scene&) {
+    ClearStaticBatches();
     if (aaPending_) {
         aaWanted_ = aaPendingValue_;
         aaPending_ = false;
@@ -242,7 +237,7 @@ const Renderer::TiledMesh* Renderer::MeshFor(const std::string& kind, const Vec3
     MeshData data;
     if (!BuildMesh(kind, size, data)) return nullptr;
     TiledMesh& tiled = meshes_[key];
-    for (MeshTile& t : SplitIntoTiles(data, kTileSize)) tiled.tiles.push_back({Upload(t.mesh), t.centre, t.extent, t.radius});
+    for (MeshTile& t : SplitIntoTiles(data, kTileSize)) tiled.tiles.push_back({Upload(t.mesh), t.centre, t.extent, t.radius, std::move(t.mesh)});
     return &tiled;
 }
 
@@ -314,14 +309,31 @@ const Renderer::ModelMeshes* Renderer::ModelFor(const std::string& name, const s
         float radius = 0.0f;
         for (size_t i = 0; i < data.vertices.size(); i += MeshData::kFloatsPerVertex)
             radius = std::max(radius, glm::length(Vec3(data.vertices[i], data.vertices[i + 1], data.vertices[i + 2])));
-        meshes->groups.push_back({Upload(data), TextureFor(key.first), radius, key.second});
+        meshes->groups.push_back({Upload(data), TextureFor(key.first), radius, key.second, data});
     }
     return models_.emplace(name, std::move(meshes)).first->second.get();
 }
 
 void Renderer::Collect(const Scene& scene, std::vector<Drawable>& out) {
-    for (MeshRenderer* r : scene.FindAll<MeshRenderer>()) {
-        if (!r->enabled || !r->Object().ActiveInHierarchy()) continue;
+    const std::vector<MeshRenderer*> renderers = scene.FindAll<MeshRenderer>();
+    // A batched renderer that moved, changed, hid or went away: rebuild without it, this frame.
+    size_t present = 0;
+    bool rebuild = batches_.empty() && batched_.empty() && moving_.empty();
+    for (MeshRenderer* r : renderers) {
+        auto it = batched_.find(r);
+        if (it == batched_.end()) continue;
+        ++present;
+        if (!r->enabled || !r->Object().ActiveInHierarchy() || !(LookOf(*r) == it->second)) {
+            moving_.insert(r);
+            rebuild = true;
+        }
+    }
+    if (rebuild || present != batched_.size()) BuildStaticBatches(renderers);
+    for (const StaticBatch& b : batches_)
+        out.push_back({&b.mesh, glm::mat4(1.0f), b.centre, b.extent, Vec4(1.0f), Vec3(0.0f), b.texture, 1.0f, b.radius, false});
+
+    for (MeshRenderer* r : renderers) {
+        if (!r->enabled || !r->Object().ActiveInHierarchy() || batched_.count(r)) continue;
         const glm::mat4 world = r->GetTransform().WorldMatrix();
         const float scale = LargestScale(world);
         if (IsProceduralMesh(r->mesh)) {

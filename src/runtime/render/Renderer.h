@@ -13,11 +13,11 @@
 
 #include "platform/Display.h"
 #include "runtime/core/Engine.h"
+#include "runtime/render/Mesh.h"
 #include "runtime/render/Presentation.h"
 #include "runtime/render/UiPainter.h"
 
 class Camera;
-struct MeshData;
 class MeshRenderer;
 
 // An RGBA image, rows from the top.
@@ -81,8 +81,26 @@ private:
             Vec3 centre;  // in the mesh's space
             Vec3 extent;  // half size of the box around it
             float radius;
+            MeshData data;  // kept for the static batches
         };
         std::vector<Tile> tiles;
+    };
+    // Everything that has not moved since the scene started, merged in world space: one draw
+    // per texture and cell instead of one per object and tile.
+    struct StaticBatch {
+        GpuMesh mesh;
+        GLuint texture;
+        Vec3 centre, extent;
+        float radius;
+    };
+    // What a renderer looked like when it was batched; any change takes it out of the batches.
+    struct Look {
+        glm::mat4 world;
+        Vec4 color;
+        Vec3 emissive, size;
+        float textureScale;
+        std::string mesh, texture;
+        bool operator==(const Look&) const = default;
     };
     // A model as one mesh per texture, its parts already placed in the model's space.
     struct ModelMeshes {
@@ -91,6 +109,7 @@ private:
             GLuint texture;
             float radius;  // around the model's origin
             bool seeThrough;
+            MeshData data;
         };
         std::vector<Group> groups;
     };
@@ -102,6 +121,10 @@ private:
     GLuint TextureFor(const std::string& name);
     const ModelMeshes* ModelFor(const std::string& name, const std::string& who);
     void Collect(const Scene& scene, std::vector<Drawable>& out);
+    void BuildStaticBatches(const std::vector<MeshRenderer*>& renderers);
+    void ClearStaticBatches();
+    static void Release(GpuMesh& mesh);
+    static Look LookOf(const MeshRenderer& r);
     void DrawScene(const Scene& scene, const Camera& camera, const Time& time, int width, int height);
     void DrawParticles(const Scene& scene, const glm::mat4& viewProj, const Vec3& right, const Vec3& up);
     void DrawOverlay(int screenHeight);
@@ -139,6 +162,9 @@ private:
     std::map<std::string, GLuint> textures_;
     std::map<std::string, std::unique_ptr<ModelMeshes>> models_;  // nullptr: failed to load
     std::set<std::string> warned_;
+    std::vector<StaticBatch> batches_;
+    std::map<const MeshRenderer*, Look> batched_;
+    std::set<const MeshRenderer*> moving_;  // changed once since the scene started: drawn on their own
     UiPainter ui_;
     bool uiReady_ = false;
 
