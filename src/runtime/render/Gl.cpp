@@ -68,3 +68,22 @@ bool ContextIsUsable(std::string& why) {
     }
     return true;
 }
+
+void MakeFloatVertexArray(GLuint& vao, GLuint& vbo, std::initializer_list<int> sizes) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    int total = 0;
+    for (int n : sizes) total += n;
+    const GLsizei stride = total * static_cast<GLsizei>(sizeof(float));
+    GLuint index = 0;
+    int offset = 0;
+    for (int n : sizes) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+        ++index;
+        offset += n;
+    }
+    glBindVertexArray(0);
+}

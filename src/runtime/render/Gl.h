@@ -1,5 +1,6 @@
 #pragma once
 // Small OpenGL helpers: shader programs in the common subset of GLSL 330 and GLSL ES 300.
+#include <initializer_list>
 #include <string>
 
 #include <epoxy/gl.h>
@@ -10,3 +11,5 @@ std::string ShaderHeader();
 GLuint BuildProgram(const std::string& vertexBody, const std::string& fragmentBody, std::string& error);
 // Whether the current context can run our renderer (GL 3.3 or GLES 3.0); the reason otherwise.
 bool ContextIsUsable(std::string& why);
+// Makes a vertex array over a new buffer of interleaved floats: attribute i takes sizes[i] floats.
+void MakeFloatVertexArray(GLuint& vao, GLuint& vbo, std::initializer_list<int> sizes);

@@ -125,27 +125,8 @@ bool Renderer::Init() {
         return false;
     }
     glGenVertexArrays(1, &emptyVao_);
-    glGenVertexArrays(1, &particleVao_);
-    glGenBuffers(1, &particleVbo_);
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    const GLsizei stride = 6 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
-    glGenVertexArrays(1, &lineVao_);
-    glGenBuffers(1, &lineVbo_);
-    glBindVertexArray(lineVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-    const GLsizei lineStride = 7 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, lineStride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, lineStride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glBindVertexArray(0);
+    MakeFloatVertexArray(particleVao_, particleVbo_, {3, 2, 1});  // position, corner, alpha
+    MakeFloatVertexArray(lineVao_, lineVbo_, {3, 4});          // position, colour
     uiReady_ = ui_.Init(why);
     if (!uiReady_) std::cerr << "Renderer: the UI is not drawn: " << why << "\n";
     return true;

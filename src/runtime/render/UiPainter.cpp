@@ -70,18 +70,7 @@ bool UiPainter::Init(std::string& error) {
     program_ = BuildProgram(kUiVertex, kUiFragment, error);
     if (!program_) return false;
     uScreen_ = glGetUniformLocation(program_, "uScreen");
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
-    glBindVertexArray(0);
+    MakeFloatVertexArray(vao_, vbo_, {2, 2, 4});  // position, texture coordinate, colour
 
     const uint8_t one = 255;
     white_ = MaskTexture(1, 1, &one, false);
