@@ -537,8 +537,8 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
         }
     }
 
-    // The 3D frame goes to the rasteriser now, on its own. Queued together with the UI, llvmpipe
-    // shades the first ~30 frames after a load 5-8 ms slower; flushed here, no frame is.
+    // The 3D frame goes to the rasteriser now, on its own: queued together with the UI, the first
+    // ~30 frames of a new llvmpipe context each take 5-8 ms longer.
     glFlush();
     if (uiReady_) {
         ui_.Begin(screen.width, screen.height);
