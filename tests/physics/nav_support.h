@@ -11,13 +11,14 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/nav/DetourAgent.h"
 #include "runtime/nav/Install.h"
+#include "support/TestScenes.h"
 
 inline std::string FreshNavCacheDir() {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    const auto dir = std::filesystem::path(NW_BINARY_DIR) / "test-navcache" / name;
+    const auto dir = std::filesystem::path(ScratchDir()) / "navcache" / name;
     std::filesystem::remove_all(dir);
     return dir.string();
 }

@@ -1,5 +1,7 @@
 #pragma once
 // What every test folder shares: an in-memory store, and scenes loaded from JSON text.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,14 +33,32 @@ private:
     std::map<std::string, Entry> values_;
 };
 
-// Writes the JSON to a scene file named NAME in the build folder and loads it at once;
-// "" on success, else the load error.
+// A folder of this test process's own, removed when it exits: ctest runs tests side by side,
+// so a fixed scratch path would let one test read another's half-written file.
+inline const std::filesystem::path& ScratchDir() {
+    struct Dir {
+        std::filesystem::path path = std::filesystem::path(NW_BINARY_DIR) / "scratch" / std::to_string(::getpid());
+        Dir() {
+            std::filesystem::remove_all(path);
+            std::filesystem::create_directories(path);
+        }
+        ~Dir() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Dir dir;
+    return dir.path;
+}
+
+inline std::string ScratchFile(const std::string& name) { return (ScratchDir() / name).string(); }
+
+// Writes the JSON to a scene file named NAME in this process's scratch folder and loads it at
+// once; "" on success, else the load error.
 inline std::string LoadSceneText(Engine& engine, const std::string& json, const std::string& name) {
-    const auto dir = std::filesystem::path(NW_BINARY_DIR) / "test-scenes";
-    std::filesystem::create_directories(dir);
-    const auto file = dir / (name + ".json");
+    const auto file = ScratchFile(name + ".json");
     std::ofstream(file) << json;
     std::string error;
-    engine.LoadNow(file.string(), error);
+    engine.LoadNow(file, error);
     return error;
 }

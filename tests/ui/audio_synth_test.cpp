@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/audio/ClipLibrary.h"
+#include "support/TestScenes.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST(SoundSet, EveryDocumentedClipIsASaneWav) {
 }
 
 TEST(SoundSet, BrokenWavFilesAreRefusedWithTheirPath) {
-    const auto dir = std::filesystem::path(NW_BINARY_DIR) / "audio_broken_wavs";
+    const auto dir = ScratchDir() / "audio_broken_wavs";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string pcmHeader("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0", 36);

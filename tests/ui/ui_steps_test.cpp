@@ -91,7 +91,7 @@ namespace {
 TEST(Steps, AScriptPlaysTheHudAndAHiddenButtonFailsIt) {
     UiWorld w;
     w.LoadHud();
-    const std::string file = std::string(NW_BINARY_DIR) + "/ui_steps_test.script";
+    const std::string file = ScratchFile("ui_steps_test.script");
     std::ofstream(file) << "# the HUD as a player would use it\n"
                            "expect-text Status Day 3 of 10\n"
                            "stick 0 1 0.5\n"

@@ -42,7 +42,7 @@ std::vector<Vec2> Session(UiWorld& w, bool live) {
 }
 
 TEST(InputTape, ReplayReproducesTheRecordedRun) {
-    const std::string file = std::string(NW_BINARY_DIR) + "/ui_tape_test.input";
+    const std::string file = ScratchFile("ui_tape_test.input");
     std::vector<Vec2> recorded;
     std::string recordedLog;
     {
@@ -71,7 +71,7 @@ TEST(InputTape, ReplayReproducesTheRecordedRun) {
 }
 
 TEST(InputTape, BadRecordingNamesFileAndLine) {
-    const std::string file = std::string(NW_BINARY_DIR) + "/ui_tape_bad.input";
+    const std::string file = ScratchFile("ui_tape_bad.input");
     struct Case {
         const char* text;
         const char* message;
