@@ -48,10 +48,15 @@ public:
     void RemoveListener(C* target, void (C::*action)()) {
         RemoveListener(static_cast<Behaviour*>(target), MethodKey::Of(action));
     }
-    void AddListener(Behaviour* target, MethodKey key, std::function<void()> fn);
+    // `alive`, when given, says whether the listener still stands: one whose zone went away
+    // without a leave notice (its object deactivated, its volume disabled) no longer runs.
+    void AddListener(Behaviour* target, MethodKey key, std::function<void()> fn, std::function<bool()> alive = {});
     void RemoveListener(Behaviour* target, const MethodKey& key);
     void RemoveAllListeners();
+    bool HasListener(const Behaviour* target, const MethodKey& key) const;
     int ListenerCount() const { return static_cast<int>(listeners_.size()); }
+    // Drops the listeners that no longer stand; hides the button when that leaves it with none.
+    void DropStaleListeners();
     // Runs the listeners, then the scene's onClick calls, as a tap would.
     void Click();
 
@@ -68,6 +73,8 @@ private:
         Behaviour* target;
         MethodKey key;
         std::function<void()> fn;
+        std::function<bool()> alive;
+        bool Stands() const { return !alive || alive(); }
     };
     std::vector<Listener> listeners_;
     std::vector<OpCall> onClick_;

@@ -5,7 +5,8 @@
 #include "game/frontend/AdManager.h"
 #include "game/frontend/QualitySetter.h"
 #include "game/gameflow/ProgressKeys.h"
-#include "game/gameflow/Show.h"
+#include "game/common/Difficulty.h"
+#include "game/common/Show.h"
 #include "game/player/MovementControls.h"
 #include "platform/Ads.h"
 #include "platform/Animation.h"
@@ -77,7 +78,7 @@ void GameControl::Bind(Binder& b) {
 void GameControl::Start() {
     Prefs& prefs = GetPrefs();
     currentDays = prefs.GetInt(DAYS, 0);
-    currentDifficulty = prefs.GetInt(DIFFICULTY, 1);
+    currentDifficulty = prefs.GetInt(DIFFICULTY, Difficulty::NORMAL);
     ImportSaved();
     const int start = GetRandom().Range(0, static_cast<int>(PlayerLocations.size()));
     AlignWithDifficulty();
@@ -88,7 +89,7 @@ void GameControl::Start() {
     }
     // No scripted scare in the first 150-249 s of a day.
     Invoke(&GameControl::ResetScare, static_cast<float>(GetRandom().Range(150, 250)));
-    if (currentDifficulty == 1 || currentDifficulty == 2) {
+    if (currentDifficulty == Difficulty::NORMAL || currentDifficulty == Difficulty::HARD) {
         Show(DayText);
         Show(BlackScreen);
         StartSequence(StartingSequence());
@@ -131,8 +132,8 @@ void GameControl::ImportSaved() {
 }
 
 void GameControl::AlignWithDifficulty() {
-    const int difficulty = GetPrefs().GetInt(DIFFICULTY, 1);
-    if (difficulty == 3 || difficulty == 0) Show(MapButton);
+    const int difficulty = GetPrefs().GetInt(DIFFICULTY, Difficulty::NORMAL);
+    if (difficulty == Difficulty::GHOST || difficulty == Difficulty::EASY) Show(MapButton);
 }
 
 // The controls appear 7 s of game time after the day starts.
@@ -173,8 +174,8 @@ void GameControl::TestActivation() {
 }
 
 void GameControl::AfterDeath() {
-    if (currentDifficulty == 1 || currentDifficulty == 2) {
-        const int budget = currentDifficulty == 1 ? NORMAL_DAY_BUDGET : HARD_DAY_BUDGET;
+    if (currentDifficulty == Difficulty::NORMAL || currentDifficulty == Difficulty::HARD) {
+        const int budget = currentDifficulty == Difficulty::NORMAL ? NORMAL_DAY_BUDGET : HARD_DAY_BUDGET;
         if (currentDays + 1 == budget) {
             // The last day of the budget is lost: the whole game starts over.
             ResetSavedProgress();

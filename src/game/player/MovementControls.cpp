@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/gameflow/Show.h"
+#include "game/common/Show.h"
 #include "game/player/FixedTouchField.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
@@ -12,15 +12,6 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
-
-namespace {
-
-void StopIfPlaying(AudioSource* s) {
-    if (s && s->IsPlaying()) s->Stop();
-}
-bool Playing(const AudioSource* s) { return s && s->IsPlaying(); }
-
-}  // namespace
 
 void MovementControls::Bind(Binder& b) {
     b("MoveJoystick", MoveJoystick);

@@ -1,7 +1,7 @@
 #include "game/player/PlayerControl.h"
 
 #include "game/gameflow/GameControl.h"
-#include "game/gameflow/Show.h"
+#include "game/common/Show.h"
 #include "game/player/CameraEffects.h"
 #include "game/player/MovementControls.h"
 #include "platform/Animation.h"

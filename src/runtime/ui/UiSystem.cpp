@@ -135,6 +135,7 @@ std::vector<UiSystem::Pointer> UiSystem::CollectPointers(const Input& in) {
 
 void UiSystem::BeginFrame(Scene&, const Time&) {
     if (tape_) tape_->Frame(*services_.input);
+    for (Button* b : buttons_) b->DropStaleListeners();
     const Input& in = *services_.input;
     const std::vector<Pointer> pointers = CollectPointers(in);
 

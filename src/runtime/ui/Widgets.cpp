@@ -20,8 +20,19 @@ void Widget::Bind(Binder& b) {
     b("lookField", lookField);
 }
 
-void Button::AddListener(Behaviour* target, MethodKey key, std::function<void()> fn) {
-    listeners_.push_back({target, std::move(key), std::move(fn)});
+void Button::AddListener(Behaviour* target, MethodKey key, std::function<void()> fn, std::function<bool()> alive) {
+    listeners_.push_back({target, std::move(key), std::move(fn), std::move(alive)});
+}
+
+bool Button::HasListener(const Behaviour* target, const MethodKey& key) const {
+    return std::any_of(listeners_.begin(), listeners_.end(),
+                       [&](const Listener& l) { return l.target == target && l.key == key; });
+}
+
+void Button::DropStaleListeners() {
+    const size_t before = listeners_.size();
+    std::erase_if(listeners_, [](const Listener& l) { return !l.Stands(); });
+    if (listeners_.size() != before && listeners_.empty()) Object().SetActive(false);
 }
 
 void Button::RemoveListener(Behaviour* target, const MethodKey& key) {
@@ -34,7 +45,8 @@ void Button::Click() {
     // A listener may add or remove listeners (a zone releasing the button): this click runs the
     // ones attached when it began, so it works on a copy.
     const std::vector<Listener> attached = listeners_;
-    for (const Listener& l : attached) l.fn();
+    for (const Listener& l : attached)
+        if (l.Stands()) l.fn();
     for (const OpCall& call : onClick_) RunOpCall(call, &Object());
 }
 
