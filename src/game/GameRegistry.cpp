@@ -3,6 +3,7 @@
 #include "game/frontend/AdManager.h"
 #include "game/frontend/QualitySetter.h"
 #include "game/gameflow/GameControl.h"
+#include "game/nurse/Nurse.h"
 #include "game/player/CameraControl.h"
 #include "game/player/CameraEffects.h"
 #include "game/player/FixedTouchField.h"
@@ -22,6 +23,17 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<CameraShake>("CameraShake");
     r.Add<LookAt>("LookAt");
     r.Add<Rotation>("Rotation");
+    // The Nurse.
+    r.Add<Nurse>("Nurse");
+
+    // The building: hiding, doors, traps.
+
+    // Keys and puzzle items.
+
+    // Power and weapons.
+
+    // Scares and ambient sound.
+
     // Front end.
     r.Add<QualitySetter>("QualitySetter");
     r.Add<AdManager>("AdManager");
