@@ -10,6 +10,11 @@
 #include "game/player/MovementControls.h"
 #include "game/player/PlayerControl.h"
 #include "game/player/TouchControl.h"
+#include "game/world/Crowbar.h"
+#include "game/world/Fuel.h"
+#include "game/world/Fuses.h"
+#include "game/world/KeyItems.h"
+#include "game/world/StorageInteractable.h"
 #include "runtime/core/Registry.h"
 
 void RegisterGameBehaviours(Registry& r) {
@@ -29,6 +34,17 @@ void RegisterGameBehaviours(Registry& r) {
     // The building: hiding, doors, traps.
 
     // Keys and puzzle items.
+    r.Add<KeyScript>("KeyScript");
+    r.Add<LockerTriggerScript>("LockerTriggerScript");
+    r.Add<StorageInteractable>("StorageInteractable");
+    r.Add<CrowbarSpawner>("CrowbarSpawner");
+    r.Add<CrowbarCollectible>("CrowbarCollectible");
+    r.Add<PlankScript>("PlankScript");
+    r.Add<FuseSpawner>("FuseSpawner");
+    r.Add<FuseScript>("FuseScript");
+    r.Add<FusePlacement>("FusePlacement");
+    r.Add<FuelCanCollectible>("FuelCanCollectible");
+    r.Add<FuelPlacement>("FuelPlacement");
 
     // Power and weapons.
 
