@@ -14,7 +14,7 @@
 #include "game/world/FuelCanCollectible.h"
 #include "game/world/Pickups.h"
 #include "game/world/Power.h"
-#include "runtime/core/Registry.h"
+#include "platform/Registry.h"
 
 void RegisterGameBehaviours(Registry& r) {
     // Game flow and player.
