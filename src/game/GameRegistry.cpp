@@ -3,6 +3,7 @@
 #include "game/frontend/AdManager.h"
 #include "game/frontend/QualitySetter.h"
 #include "game/gameflow/GameControl.h"
+#include "game/nurse/FireWeaponScript.h"
 #include "game/nurse/Nurse.h"
 #include "game/player/CameraControl.h"
 #include "game/player/CameraEffects.h"
@@ -11,11 +12,14 @@
 #include "game/player/PlayerControl.h"
 #include "game/player/TouchControl.h"
 #include "game/world/Crowbar.h"
-#include "game/world/Fuel.h"
+#include "game/world/FuelCanCollectible.h"
+#include "game/world/FuelPlacement.h"
 #include "game/world/Fuses.h"
 #include "game/world/KeyItems.h"
+#include "game/world/Pickups.h"
+#include "game/world/Power.h"
 #include "game/world/StorageInteractable.h"
-#include "runtime/core/Registry.h"
+#include "platform/Registry.h"
 
 void RegisterGameBehaviours(Registry& r) {
     // Game flow and player.
@@ -47,6 +51,13 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<FuelPlacement>("FuelPlacement");
 
     // Power and weapons.
+    r.Add<GeneratorTrigger>("GeneratorTrigger");
+    r.Add<LeverScript>("LeverScript");
+    r.Add<BulletMaker>("BulletMaker");
+    r.Add<GunCollectible>("GunCollectible");
+    r.Add<ShellCollectible>("ShellCollectible");
+    r.Add<SixthSenseCollectible>("SixthSenseCollectible");
+    r.Add<FireWeaponScript>("FireWeaponScript");
 
     // Scares and ambient sound.
 

@@ -5,7 +5,7 @@
 
 #include "ItemsWorld.h"
 #include "game/player/PlayerControl.h"
-#include "game/world/Fuel.h"
+#include "game/world/FuelCanCollectible.h"
 #include "game/world/Fuses.h"
 #include "platform/Prefs.h"
 

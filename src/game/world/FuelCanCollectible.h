@@ -1,12 +1,10 @@
 #pragma once
 // The fuel can: caged in the Storeroom until a shot breaks the cage, then carried to the socket
-// at the generator. "fuelcollected" and "fuelplaced" keep both steps.
+// at the generator. "fuelcollected" keeps the step.
 #include "game/common/InteractionZone.h"
 #include "platform/Behaviour.h"
 
-class Animation;
 class AudioSource;
-class Image;
 class PlayerControl;
 
 // Sits on the can's zone, which the scene raises out of reach while the cage is whole.
@@ -35,26 +33,4 @@ private:
     AudioSource* MetalBreakage = nullptr;
     InteractionZone zone{this, &FuelCanCollectible::Collect};  // holds InteractionButton
     bool broken = false;
-};
-
-class FuelPlacement : public Behaviour {
-public:
-    void Bind(Binder& b) override;
-    void Start() override;
-    void OnTriggerEnter(Collider& other) override { zone.Enter(other); }
-    void OnTriggerExit(Collider& other) override { zone.Leave(other); }
-
-    // The action: sets the carried can into the socket.
-    void PlaceFuel();
-
-    static constexpr const char* FUEL_COLLECTED = "fuelcollected";
-    static constexpr const char* FUEL_PLACED = "fuelplaced";
-
-private:
-    GameObject* FuelCan = nullptr;  // the can shown in the socket
-    InteractionZone zone{this, &FuelPlacement::PlaceFuel};  // holds InteractionButton
-    Image* CanIcon = nullptr;
-    AudioSource* FuelPlacedSound = nullptr;
-    Animation* FindFuel = nullptr;
-    PlayerControl* Player = nullptr;
 };
