@@ -1,9 +1,11 @@
 #include "game/GameRegistry.h"
 
+#include "game/common/ClickSound.h"
 #include "game/frontend/AdManager.h"
 #include "game/frontend/QualitySetter.h"
 #include "game/gameflow/GameControl.h"
 #include "game/nurse/Nurse.h"
+#include "game/nurse/NurseSpot.h"
 #include "game/player/CameraControl.h"
 #include "game/player/CameraEffects.h"
 #include "game/player/FixedTouchField.h"
@@ -13,6 +15,8 @@
 #include "runtime/core/Registry.h"
 
 void RegisterGameBehaviours(Registry& r) {
+    // Shared.
+    r.Add<ClickSound>("ClickSound");
     // Game flow and player.
     r.Add<GameControl>("GameControl");
     r.Add<PlayerControl>("PlayerControl");
@@ -25,6 +29,7 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<Rotation>("Rotation");
     // The Nurse.
     r.Add<Nurse>("Nurse");
+    r.Add<NurseSpot>("NurseSpot");
 
     // The building: hiding, doors, traps.
 
