@@ -4,6 +4,7 @@
 #include "game/frontend/AdManager.h"
 #include "game/frontend/QualitySetter.h"
 #include "game/gameflow/GameControl.h"
+#include "game/nurse/FireWeaponScript.h"
 #include "game/nurse/Nurse.h"
 #include "game/nurse/NurseSpot.h"
 #include "game/player/CameraControl.h"
@@ -12,7 +13,10 @@
 #include "game/player/MovementControls.h"
 #include "game/player/PlayerControl.h"
 #include "game/player/TouchControl.h"
-#include "runtime/core/Registry.h"
+#include "game/world/FuelCanCollectible.h"
+#include "game/world/Pickups.h"
+#include "game/world/Power.h"
+#include "platform/Registry.h"
 
 void RegisterGameBehaviours(Registry& r) {
     // Shared.
@@ -34,8 +38,16 @@ void RegisterGameBehaviours(Registry& r) {
     // The building: hiding, doors, traps.
 
     // Keys and puzzle items.
+    r.Add<FuelCanCollectible>("FuelCanCollectible");
 
     // Power and weapons.
+    r.Add<GeneratorTrigger>("GeneratorTrigger");
+    r.Add<LeverScript>("LeverScript");
+    r.Add<BulletMaker>("BulletMaker");
+    r.Add<GunCollectible>("GunCollectible");
+    r.Add<ShellCollectible>("ShellCollectible");
+    r.Add<SixthSenseCollectible>("SixthSenseCollectible");
+    r.Add<FireWeaponScript>("FireWeaponScript");
 
     // Scares and ambient sound.
 
