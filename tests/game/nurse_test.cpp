@@ -19,7 +19,7 @@
 #include "platform/NavAgent.h"
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
-#include "runtime/core/Registry.h"
+#include "platform/Registry.h"
 #include "runtime/ui/ClipAnimation.h"
 #include "support/TestScenes.h"
 

@@ -20,9 +20,8 @@ void Nurse::Bind(Binder& b) {
     b("Agent", Agent);
     b("Destination", Destination);
     b("PlayerLocation", PlayerLocation);
-    b("NurseRelocations", NurseRelocations);
-    // She is placed at one of them every day and after every trap: no fallback.
-    if (NurseRelocations.empty()) b.Error("NurseRelocations", "needs at least one relocation point");
+    // She is placed at one of them every day and after every trap.
+    b("NurseRelocations", NurseRelocations, AtLeast{1});
     b("Player", Player);
     b("Movement", Movement);
     b("HideIcon", HideIcon);
