@@ -3,6 +3,9 @@
 #include "game/frontend/AdManager.h"
 #include "game/frontend/QualitySetter.h"
 #include "game/gameflow/GameControl.h"
+#include "game/hazards/Ambient.h"
+#include "game/hazards/OnFaceScare.h"
+#include "game/hazards/Scares.h"
 #include "game/nurse/Nurse.h"
 #include "game/player/CameraControl.h"
 #include "game/player/CameraEffects.h"
@@ -33,6 +36,18 @@ void RegisterGameBehaviours(Registry& r) {
     // Power and weapons.
 
     // Scares and ambient sound.
+    r.Add<BabyTrigger>("BabyTrigger");
+    r.Add<BabyScript>("BabyScript");
+    r.Add<DropDownScare>("DropDownScare");
+    r.Add<DropDownDisappear>("DropDownDisappear");
+    r.Add<GasSmokeScare>("GasSmokeScare");
+    r.Add<KnockScareTrigger>("KnockScareTrigger");
+    r.Add<LockerScareTrigger>("LockerScareTrigger");
+    r.Add<OnFaceScare>("OnFaceScare");
+    r.Add<ScareTriggerScript>("ScareTriggerScript");
+    r.Add<TriggeredPhotoGlitch>("TriggeredPhotoGlitch");
+    r.Add<AmbientScript>("AmbientScript");
+    r.Add<SurroundAmbientScript>("SurroundAmbientScript");
 
     // Front end.
     r.Add<QualitySetter>("QualitySetter");
