@@ -13,7 +13,7 @@
 #include "game/player/MovementControls.h"
 #include "game/player/PlayerControl.h"
 #include "game/player/TouchControl.h"
-#include "runtime/core/Registry.h"
+#include "platform/Registry.h"
 
 void RegisterGameBehaviours(Registry& r) {
     // Game flow and player.

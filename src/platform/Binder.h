@@ -5,6 +5,7 @@
 // resolve is a load error naming the scene, the object and the field.
 #include <concepts>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -15,6 +16,13 @@
 #include "Operation.h"
 
 class Behaviour;
+
+// How many entries a list field must hold: a list the logic indexes at random (start points,
+// spawn points, clips) that is shorter is a load error, never an out-of-range index later.
+//   b("PlayerLocations", PlayerLocations, AtLeast{1});
+struct AtLeast {
+    size_t count;
+};
 
 class Binder {
 public:
@@ -68,6 +76,19 @@ public:
         if (!References(name, true, targets)) return;
         refs.clear();
         for (const Target& t : targets) refs.push_back(Pick<T>(name, t));
+    }
+
+    // A list field the logic indexes at random: shorter than `least`, or holding an empty
+    // reference, is a load error.
+    template <class T>
+    void operator()(const char* name, std::vector<T>& list, AtLeast least) {
+        (*this)(name, list);
+        if (list.size() < least.count)
+            Fail(name, "holds " + std::to_string(list.size()) + " entries; the logic needs at least " +
+                           std::to_string(least.count));
+        if constexpr (std::is_pointer_v<T>)
+            for (size_t i = 0; i < list.size(); ++i)
+                if (!list[i]) Fail(name, "entry " + std::to_string(i) + " refers to nothing");
     }
 
     // Operations, registered on the behaviour being bound.

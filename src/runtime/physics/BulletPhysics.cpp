@@ -80,11 +80,15 @@ void BulletPhysics::Detach() {
 
 void BulletPhysics::SyncEntry(Entry& e) {
     if (!IsLive(*e.collider)) {
-        if (e.inWorld) world_->removeCollisionObject(&e.object);
+        if (e.inWorld) {
+            world_->removeCollisionObject(&e.object);
+            if (e.group == kStatic) ++staticEpoch_;
+        }
         e.inWorld = false;
         return;
     }
     if (e.inWorld && e.Unchanged()) return;
+    if (e.group == kStatic) ++staticEpoch_;
     e.Remember();
     const ColliderPose now = WorldPose(*e.collider);
     const bool reshape = !e.shape || !SameDims(now, e.pose);
