@@ -56,12 +56,6 @@ public:
     virtual void Calls(const char* name, const nlohmann::json& calls, std::vector<OpCall>& out) = 0;
     // A load error in a field whose content the component checks itself (a bad clip).
     void Error(const char* name, const std::string& message) { Fail(name, message); }
-    // A list the logic indexes: fewer than `minimum` entries is a load error.
-    void AtLeast(const char* name, size_t count, size_t minimum) {
-        if (count < minimum)
-            Fail(name, "needs at least " + std::to_string(minimum) + (minimum == 1 ? " entry" : " entries") +
-                           ", has " + std::to_string(count));
-    }
 
     template <class T>
         requires std::derived_from<T, Component>

@@ -7,9 +7,7 @@
 
 void AmbientScript::Bind(Binder& b) {
     b("AmbientSource", AmbientSource);
-    b("Clips", Clips);
-    // An empty list would index past its end at the first step.
-    b.AtLeast("Clips", Clips.size(), 1);
+    b("Clips", Clips, AtLeast{1});
 }
 
 void AmbientScript::Start() {
@@ -29,11 +27,8 @@ void AmbientScript::PlayAmbient() {
 }
 
 void SurroundAmbientScript::Bind(Binder& b) {
-    b("Locations", Locations);
-    b("Clips", Clips);
-    // Entries 0 and 1 are played, so fewer would index past the end.
-    b.AtLeast("Locations", Locations.size(), 2);
-    b.AtLeast("Clips", Clips.size(), 1);
+    b("Locations", Locations, AtLeast{2});  // entries 0 and 1 are played
+    b("Clips", Clips, AtLeast{1});
 }
 
 void SurroundAmbientScript::Start() {
