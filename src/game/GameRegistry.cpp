@@ -6,6 +6,7 @@
 #include "game/hazards/Ambient.h"
 #include "game/hazards/OnFaceScare.h"
 #include "game/hazards/Scares.h"
+#include "game/nurse/FireWeaponScript.h"
 #include "game/nurse/Nurse.h"
 #include "game/player/CameraControl.h"
 #include "game/player/CameraEffects.h"
@@ -13,6 +14,9 @@
 #include "game/player/MovementControls.h"
 #include "game/player/PlayerControl.h"
 #include "game/player/TouchControl.h"
+#include "game/world/FuelCanCollectible.h"
+#include "game/world/Pickups.h"
+#include "game/world/Power.h"
 #include "platform/Registry.h"
 
 void RegisterGameBehaviours(Registry& r) {
@@ -32,8 +36,16 @@ void RegisterGameBehaviours(Registry& r) {
     // The building: hiding, doors, traps.
 
     // Keys and puzzle items.
+    r.Add<FuelCanCollectible>("FuelCanCollectible");
 
     // Power and weapons.
+    r.Add<GeneratorTrigger>("GeneratorTrigger");
+    r.Add<LeverScript>("LeverScript");
+    r.Add<BulletMaker>("BulletMaker");
+    r.Add<GunCollectible>("GunCollectible");
+    r.Add<ShellCollectible>("ShellCollectible");
+    r.Add<SixthSenseCollectible>("SixthSenseCollectible");
+    r.Add<FireWeaponScript>("FireWeaponScript");
 
     // Scares and ambient sound.
     r.Add<BabyTrigger>("BabyTrigger");
