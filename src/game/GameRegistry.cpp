@@ -14,9 +14,14 @@
 #include "game/player/MovementControls.h"
 #include "game/player/PlayerControl.h"
 #include "game/player/TouchControl.h"
+#include "game/world/Crowbar.h"
 #include "game/world/FuelCanCollectible.h"
+#include "game/world/FuelPlacement.h"
+#include "game/world/Fuses.h"
+#include "game/world/KeyItems.h"
 #include "game/world/Pickups.h"
 #include "game/world/Power.h"
+#include "game/world/StorageInteractable.h"
 #include "platform/Registry.h"
 
 void RegisterGameBehaviours(Registry& r) {
@@ -36,7 +41,17 @@ void RegisterGameBehaviours(Registry& r) {
     // The building: hiding, doors, traps.
 
     // Keys and puzzle items.
+    r.Add<KeyScript>("KeyScript");
+    r.Add<LockerTriggerScript>("LockerTriggerScript");
+    r.Add<StorageInteractable>("StorageInteractable");
+    r.Add<CrowbarSpawner>("CrowbarSpawner");
+    r.Add<CrowbarCollectible>("CrowbarCollectible");
+    r.Add<PlankScript>("PlankScript");
+    r.Add<FuseSpawner>("FuseSpawner");
+    r.Add<FuseScript>("FuseScript");
+    r.Add<FusePlacement>("FusePlacement");
     r.Add<FuelCanCollectible>("FuelCanCollectible");
+    r.Add<FuelPlacement>("FuelPlacement");
 
     // Power and weapons.
     r.Add<GeneratorTrigger>("GeneratorTrigger");
