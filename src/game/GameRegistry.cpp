@@ -1,5 +1,6 @@
 #include "game/GameRegistry.h"
 
+#include "game/common/ClickSound.h"
 #include "game/frontend/AdManager.h"
 #include "game/frontend/QualitySetter.h"
 #include "game/gameflow/GameControl.h"
@@ -7,8 +8,12 @@
 #include "game/hazards/Spears.h"
 #include "game/hazards/TrapSpawner.h"
 #include "game/hazards/Traps.h"
+#include "game/hazards/Ambient.h"
+#include "game/hazards/OnFaceScare.h"
+#include "game/hazards/Scares.h"
 #include "game/nurse/FireWeaponScript.h"
 #include "game/nurse/Nurse.h"
+#include "game/nurse/NurseSpot.h"
 #include "game/player/CameraControl.h"
 #include "game/player/CameraEffects.h"
 #include "game/player/FixedTouchField.h"
@@ -30,6 +35,8 @@
 #include "platform/Registry.h"
 
 void RegisterGameBehaviours(Registry& r) {
+    // Shared.
+    r.Add<ClickSound>("ClickSound");
     // Game flow and player.
     r.Add<GameControl>("GameControl");
     r.Add<PlayerControl>("PlayerControl");
@@ -42,6 +49,7 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<Rotation>("Rotation");
     // The Nurse.
     r.Add<Nurse>("Nurse");
+    r.Add<NurseSpot>("NurseSpot");
 
     // The building: hiding, doors, traps.
     r.Add<HideScript>("HideScript");
@@ -79,6 +87,18 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<FireWeaponScript>("FireWeaponScript");
 
     // Scares and ambient sound.
+    r.Add<BabyTrigger>("BabyTrigger");
+    r.Add<BabyScript>("BabyScript");
+    r.Add<DropDownScare>("DropDownScare");
+    r.Add<DropDownDisappear>("DropDownDisappear");
+    r.Add<GasSmokeScare>("GasSmokeScare");
+    r.Add<KnockScareTrigger>("KnockScareTrigger");
+    r.Add<LockerScareTrigger>("LockerScareTrigger");
+    r.Add<OnFaceScare>("OnFaceScare");
+    r.Add<ScareTriggerScript>("ScareTriggerScript");
+    r.Add<TriggeredPhotoGlitch>("TriggeredPhotoGlitch");
+    r.Add<AmbientScript>("AmbientScript");
+    r.Add<SurroundAmbientScript>("SurroundAmbientScript");
 
     // Front end.
     r.Add<QualitySetter>("QualitySetter");

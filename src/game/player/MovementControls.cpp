@@ -27,6 +27,7 @@ void MovementControls::Bind(Binder& b) {
     b("CrouchAnim", CrouchAnim);
     b.Op("StopMoving", &MovementControls::StopMoving);
     b.Op("StartMoving", &MovementControls::StartMoving);
+    b.Op("EndMoving", &MovementControls::EndMoving);
     b.Op("Crouch", &MovementControls::Crouch);
     b.Op("SetCrawl", &MovementControls::SetCrawl);
     b.Op("SetSensitivity", &MovementControls::SetSensitivity);
@@ -115,11 +116,6 @@ void MovementControls::HoldInPlace(bool h) {
     if (held) StopMoving();
 }
 
-void MovementControls::EndMoving() {
-    ended = true;
-    StopMoving();
-}
-
 void MovementControls::Crouch() {
     if (CrawlDisabled) return;
     if (crawl) {
@@ -156,4 +152,9 @@ void MovementControls::WriteWalkingSpeeds() {
 }
 void MovementControls::WriteCrawlingSpeeds() {
     if (fps) fps->SetSpeeds(3.0f, 3.0f, 3.0f);
+}
+
+void MovementControls::EndMoving() {
+    StopMoving();
+    ended = true;
 }

@@ -31,7 +31,8 @@ public:
     void HoldInPlace(bool held);
     // Death or victory: stopped for the rest of the day.
     void EndMoving();
-    bool IsHeld() const { return held || ended; }
+    bool IsHeld() const { return held; }
+    bool HasEnded() const { return ended; }
     // The crawl button: toggles crawling unless crawl changes are disabled.
     void Crouch();
     void SetCrawl(bool c) { CrawlDisabled = c; }
