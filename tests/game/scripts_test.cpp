@@ -16,6 +16,10 @@ INSTANTIATE_TEST_SUITE_P(MainGame, GameScript,
                          ::testing::Values("game_new_day.nws", "game_capture.nws", "game_days_run_out.nws",
                                            "game_pause_ads.nws"));
 
+INSTANTIATE_TEST_SUITE_P(Building, GameScript,
+                         ::testing::Values("building_ward_hiding.nws", "building_locked_door.nws",
+                                           "building_tripwire.nws", "building_foot_trap.nws"));
+
 TEST(GameScriptSteps, ExpectParentNamesWhatItFound) {
     GameWorld w;
     ASSERT_EQ(w.Load("game_look"), "");
