@@ -1,13 +1,19 @@
 #include "game/GameRegistry.h"
 
+#include "game/common/ClickSound.h"
 #include "game/frontend/AdManager.h"
 #include "game/frontend/QualitySetter.h"
 #include "game/gameflow/GameControl.h"
+#include "game/hazards/FootHolderScript.h"
+#include "game/hazards/Spears.h"
+#include "game/hazards/TrapSpawner.h"
+#include "game/hazards/Traps.h"
 #include "game/hazards/Ambient.h"
 #include "game/hazards/OnFaceScare.h"
 #include "game/hazards/Scares.h"
 #include "game/nurse/FireWeaponScript.h"
 #include "game/nurse/Nurse.h"
+#include "game/nurse/NurseSpot.h"
 #include "game/player/CameraControl.h"
 #include "game/player/CameraEffects.h"
 #include "game/player/FixedTouchField.h"
@@ -15,9 +21,13 @@
 #include "game/player/PlayerControl.h"
 #include "game/player/TouchControl.h"
 #include "game/world/Crowbar.h"
+#include "game/world/DoorScript.h"
+#include "game/world/FakeDoorScript.h"
+#include "game/world/FinalDoorScript.h"
 #include "game/world/FuelCanCollectible.h"
 #include "game/world/FuelPlacement.h"
 #include "game/world/Fuses.h"
+#include "game/world/HideScript.h"
 #include "game/world/KeyItems.h"
 #include "game/world/Pickups.h"
 #include "game/world/Power.h"
@@ -25,6 +35,8 @@
 #include "platform/Registry.h"
 
 void RegisterGameBehaviours(Registry& r) {
+    // Shared.
+    r.Add<ClickSound>("ClickSound");
     // Game flow and player.
     r.Add<GameControl>("GameControl");
     r.Add<PlayerControl>("PlayerControl");
@@ -37,8 +49,20 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<Rotation>("Rotation");
     // The Nurse.
     r.Add<Nurse>("Nurse");
+    r.Add<NurseSpot>("NurseSpot");
 
     // The building: hiding, doors, traps.
+    r.Add<HideScript>("HideScript");
+    r.Add<DoorScript>("DoorScript");
+    r.Add<FakeDoorScript>("FakeDoorScript");
+    r.Add<FinalDoorScript>("FinalDoorScript");
+    r.Add<SwingingAxeTrap>("SwingingAxeTrap");
+    r.Add<WiredBoobyTrapScript>("WiredBoobyTrapScript");
+    r.Add<SpearScript>("SpearScript");
+    r.Add<SpearSpawner>("SpearSpawner");
+    r.Add<SawbladeActivator>("SawbladeActivator");
+    r.Add<FootHolderScript>("FootHolderScript");
+    r.Add<TrapSpawner>("TrapSpawner");
 
     // Keys and puzzle items.
     r.Add<KeyScript>("KeyScript");
