@@ -1,6 +1,9 @@
 #include "game/GameRegistry.h"
 
 #include "game/frontend/AdManager.h"
+#include "game/frontend/IntroScript.h"
+#include "game/frontend/MenuController.h"
+#include "game/frontend/NetworkCheckScript.h"
 #include "game/frontend/QualitySetter.h"
 #include "game/gameflow/GameControl.h"
 #include "game/nurse/Nurse.h"
@@ -35,6 +38,9 @@ void RegisterGameBehaviours(Registry& r) {
     // Scares and ambient sound.
 
     // Front end.
+    r.Add<MenuController>("MenuController");
+    r.Add<IntroScript>("IntroScript");
+    r.Add<NetworkCheckScript>("NetworkCheckScript");
     r.Add<QualitySetter>("QualitySetter");
     r.Add<AdManager>("AdManager");
 }
