@@ -39,7 +39,7 @@ struct Day {
     std::unique_ptr<Runtime> runtime;
     std::vector<Behaviour*> ours;
 
-    Day() {
+    explicit Day(bool walking = true) {
         dir = (std::filesystem::temp_directory_path() / ("nw-bench-game-" + std::to_string(::getpid()))).string();
         std::filesystem::remove_all(dir);
         std::string error;
@@ -54,6 +54,10 @@ struct Day {
         // Past the banner, walking with the look field pressed and a shake running.
         ScriptContext ctx(*runtime->engine, o.frameSeconds);
         ctx.RunSeconds(8.0f);
+        if (!walking) {  // the player stands and the Nurse waits: what the day costs at rest
+            ctx.RunSeconds(1.0f);
+            return;
+        }
         runtime->engine->GetInput().SetAxis("gamepad y", 0.5f);
         ctx.RunFrames(2);
         for (Behaviour* b : runtime->engine->CurrentScene()->Behaviours())
@@ -101,6 +105,17 @@ void BM_MainGameFrame(benchmark::State& state) {
     for (auto _ : state) day.runtime->engine->Frame(1.0f / 60.0f);
 }
 BENCHMARK(BM_MainGameFrame);
+
+// The whole headless frame with the player standing still and the Nurse idle.
+void BM_MainGameStandingFrame(benchmark::State& state) {
+    Day day(false);
+    if (!day.runtime->engine->CurrentScene()) {
+        state.SkipWithError("MainGame did not load");
+        return;
+    }
+    for (auto _ : state) day.runtime->engine->Frame(1.0f / 60.0f);
+}
+BENCHMARK(BM_MainGameStandingFrame);
 
 }  // namespace
 

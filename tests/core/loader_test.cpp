@@ -82,6 +82,43 @@ TEST(Loader, BadFilesAreErrorsNamingFileObjectAndField) {
     }
 }
 
+// A behaviour that draws from its lists at random, so it needs at least two of each.
+class Drawer : public Behaviour {
+public:
+    void Bind(Binder& b) override {
+        b("Points", Points, AtLeast{2});
+        b("weights", weights, AtLeast{2});
+    }
+    std::vector<GameObject*> Points;
+    std::vector<float> weights;
+};
+
+TEST(Loader, ListsTheLogicDrawsFromNeedTheirLeastLength) {
+    struct Case {
+        const char* what;
+        const char* fields;
+        std::vector<const char*> mentions;  // empty: loads
+    };
+    const Case cases[] = {
+        {"enough", R"("Points": ["A", "A"], "weights": [1, 2, 3])", {}},
+        {"absent", R"("weights": [1, 2])", {"'D'", "Drawer.Points", "holds 0 entries", "at least 2"}},
+        {"too short", R"("Points": ["A"], "weights": [1, 2])", {"Drawer.Points", "holds 1 entries"}},
+        {"an empty reference", R"("Points": ["A", null], "weights": [1, 2])", {"Drawer.Points", "entry 1 refers to nothing"}},
+        {"numbers too", R"("Points": ["A", "A"], "weights": [])", {"Drawer.weights", "holds 0 entries"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CoreWorld w;
+        w.runtime->registry.Add<Drawer>("Drawer");
+        const std::string error = w.LoadText(std::string(R"({"objects": [ {"name": "A"}, {"name": "D", "components": [ {"type": "Drawer", )") +
+                                             c.fields + "} ]} ]}");
+        if (c.mentions.empty()) {
+            EXPECT_EQ(error, "");
+        }
+        for (const char* m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
+    }
+}
+
 TEST(Loader, MissingSceneNamesWhereItLooked) {
     CoreWorld w;
     std::string error;

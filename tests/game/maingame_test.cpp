@@ -21,7 +21,7 @@ TEST(MainGame, ThePlayerWalksTheWardAndCrouches) {
     const Vec3 start = player.Position();
     EXPECT_NEAR(start.y, 0.0f, 0.1f);  // standing on the floor, not falling through
     float nearest = 1e9f;
-    for (const char* p : {"StartPoints/RoomA", "StartPoints/RoomB", "StartPoints/Corridor"})
+    for (const char* p : {"StartPoints/Ward1", "StartPoints/Ward3", "StartPoints/Ward5", "StartPoints/Ward6"})
         nearest = std::min(nearest, glm::distance(start, w.Find(p)->GetTransform().Position()));
     EXPECT_LT(nearest, 0.2f);  // the controller took the start point over
     w.runtime->engine->GetInput().SetAxis("gamepad y", 0.5f);

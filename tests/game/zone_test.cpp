@@ -6,7 +6,7 @@
 #include "platform/Binder.h"
 #include "platform/Physics.h"
 #include "platform/Ui.h"
-#include "runtime/core/Registry.h"
+#include "platform/Registry.h"
 
 namespace {
 

@@ -2,6 +2,9 @@
 // walls, doors that block while their collider is on, gravity, look and the enabled switch.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "physics_support.h"
 
 namespace {
@@ -150,3 +153,30 @@ TEST(Controller, DisabledMeansNoMotionAndNoLook) {
 }
 
 }  // namespace
+
+// A player standing still costs no sweep, but must still notice the world change under them.
+TEST(Controller, AStandingPlayerFollowsWhatChangesUnderThem) {
+    struct Case {
+        const char* what;
+        std::function<void(Walker&)> change;
+        float wantY;  // NaN: falls with nothing below
+    };
+    const Case cases[] = {
+        {"floor taken away", [](Walker& wk) { wk.floor.GetComponent<Collider>()->SetEnabled(false); }, NAN},
+        {"floor lowered", [](Walker& wk) { wk.floor.GetTransform().SetPosition({0, -1.5f, 0}); }, kStandY - 1.0f},
+        {"player lifted", [](Walker& wk) { wk.player.GetTransform().SetPosition({0, kStandY + 0.5f, 0}); }, kStandY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Walker wk;
+        wk.w.Start();
+        wk.Run({0, 0}, 1.0f);  // settled
+        ASSERT_NEAR(wk.Position().y, kStandY, 0.02f);
+        c.change(wk);
+        wk.Run({0, 0}, 1.0f);
+        if (std::isnan(c.wantY))
+            EXPECT_LT(wk.Position().y, -1.0f);
+        else
+            EXPECT_NEAR(wk.Position().y, c.wantY, 0.02f);
+    }
+}

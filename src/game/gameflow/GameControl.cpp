@@ -22,7 +22,7 @@
 
 void GameControl::Bind(Binder& b) {
     b("PlayerTransform", PlayerTransform);
-    b("PlayerLocations", PlayerLocations);
+    b("PlayerLocations", PlayerLocations, AtLeast{1});
     b("InGameControls", InGameControls);
     b("CrowbarIcon", CrowbarIcon);
     b("FuelCanIcon", FuelCanIcon);
@@ -82,7 +82,7 @@ void GameControl::Start() {
     ImportSaved();
     const int start = GetRandom().Range(0, static_cast<int>(PlayerLocations.size()));
     AlignWithDifficulty();
-    if (PlayerTransform && start < static_cast<int>(PlayerLocations.size()) && PlayerLocations[start]) {
+    if (PlayerTransform) {
         const Transform& point = PlayerLocations[start]->GetTransform();
         PlayerTransform->GetTransform().SetPosition(point.Position());
         PlayerTransform->GetTransform().SetRotation(point.Rotation());

@@ -12,7 +12,7 @@
 #include "platform/SceneLoader.h"
 #include "platform/Services.h"
 #include "platform/Time.h"
-#include "runtime/core/Registry.h"
+#include "platform/Registry.h"
 #include "runtime/core/SceneFile.h"
 
 // A runtime service with per-frame work. Every hook is optional.

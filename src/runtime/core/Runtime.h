@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runtime/core/Engine.h"
-#include "runtime/core/Registry.h"
+#include "platform/Registry.h"
 #include "runtime/core/Script.h"
 
 struct RunOptions {

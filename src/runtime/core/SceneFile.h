@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Scene.h"
-#include "runtime/core/Registry.h"
+#include "platform/Registry.h"
 
 struct SceneSource {
     std::vector<std::string> sceneDirs;   // where "NAME.json" is looked for

@@ -28,6 +28,8 @@ public:
     float BaseOffset() const { return baseOffset_; }
     float Acceleration() const { return acceleration_; }
     bool HasDestination() const { return hasDestination_; }
+    // Somewhere to go and free to go there; any other agent stands and costs the crowd nothing.
+    bool Moving() const { return hasDestination_ && !arrived_ && !stopped_; }
 
 private:
     friend class DetourNav;

@@ -6,6 +6,8 @@
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 
+#include <algorithm>
+
 #include "platform/Physics.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -27,8 +29,8 @@ dtCrowdAgentParams ParamsOf(const DetourAgent& a) {
     p.collisionQueryRange = a.Radius() * 12.0f;
     p.pathOptimizationRange = a.Radius() * 30.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (a.Moving()) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     return p;
@@ -215,6 +217,8 @@ void DetourNav::AfterUpdate(Scene&, const Time& time) {
     if (!world_.Ready()) return;
     for (DetourAgent* a : agents_) Sync(*a);
     if (time.deltaTime <= 0.0f) return;  // game time stands still: so do the agents
+    if (std::none_of(agents_.begin(), agents_.end(), [](const DetourAgent* a) { return a->crowdIndex_ >= 0 && a->Moving(); }))
+        return;  // every agent stands: nothing to steer
 
     dtCrowd& crowd = *world_.Crowd();
     crowd.update(time.deltaTime, nullptr);

@@ -32,8 +32,10 @@ public:
     void AfterUpdate(Scene& scene, const Time& time) override;
 
     // Physics
-    bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit) const override;
-    bool RaycastFromCamera(const Camera& camera, const Vec2& viewportPoint, RaycastHit& hit) const override;
+    bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                 RayStops stops = RayStops::Everything) const override;
+    bool RaycastFromCamera(const Camera& camera, const Vec2& viewportPoint, RaycastHit& hit,
+                           RayStops stops = RayStops::Everything) const override;
 
     // Takes the scene's colliders and controllers (a scene built in code calls it once it is built).
     void Attach(Scene& scene);
@@ -50,6 +52,11 @@ private:
     struct Controller {
         FirstPersonController* fpc;
         Entry* capsule;  // the object's solid capsule; nullptr moves the object freely
+        // Standing still on the ground it found at settledAt while the statics were at
+        // settledEpoch: nothing to sweep until one of them changes or the axis moves.
+        bool settled = false;
+        Vec3 settledAt{0.0f};
+        uint64_t settledEpoch = 0;
     };
 
     // Adds, removes and poses one collider; re-posed only when it or an ancestor moved.
@@ -74,6 +81,7 @@ private:
     std::vector<std::unique_ptr<Entry>> entries_;  // scene order; index is the pair key's half
     std::vector<Entry*> moving_;                   // triggers and bodies
     std::vector<Controller> controllers_;
+    uint64_t staticEpoch_ = 0;                     // counts every change to the solid statics
     std::vector<uint64_t> overlaps_;               // last step's pairs, (low index << 32) | high index, sorted
     std::vector<uint64_t> scratch_, leaves_, enters_;
 };

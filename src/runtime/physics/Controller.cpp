@@ -96,10 +96,14 @@ void BulletPhysics::MoveController(Controller& c, float dt) {
 
     Entry* capsule = c.capsule;
     if (!capsule || !capsule->inWorld) {  // no solid capsule: nothing to collide with
+        c.settled = false;
         body.SetPosition(body.Position() + horizontal);
         return;
     }
     const Vec3 start = body.Position();
+    // A player standing still on unchanged ground stays where the last sweep left them.
+    if (c.settled && axis == Vec2(0.0f) && f.grounded && start == c.settledAt && staticEpoch_ == c.settledEpoch)
+        return;
     const Vec3 offset = capsule->pose.center - start;
     Vec3 center = Slide(*capsule, start + offset, horizontal, kSlideIterations);
 
@@ -129,6 +133,9 @@ void BulletPhysics::MoveController(Controller& c, float dt) {
     }
     body.SetPosition(center - offset);
     SyncEntry(*capsule);
+    c.settled = axis == Vec2(0.0f) && f.grounded && f.fallSpeed == 0.0f;
+    c.settledAt = body.Position();
+    c.settledEpoch = staticEpoch_;
 }
 
 void BulletPhysics::ApplyLook() {

@@ -7,18 +7,6 @@
 #include "runtime/render/Model.h"
 #include "runtime/render/Textures.h"
 
-void Light::Bind(Binder& b) {
-    bool spot = kind == Kind::Spot;
-    b("spot", spot);
-    kind = spot ? Kind::Spot : Kind::Point;
-    b("color", color);
-    b("intensity", intensity);
-    b("range", range);
-    b("spotAngle", spotAngle);
-    b("flicker", flicker);
-    b("enabled", enabled);
-}
-
 void MeshRenderer::Bind(Binder& b) {
     b("mesh", mesh);
     if (!IsProceduralMesh(mesh)) {
@@ -36,10 +24,4 @@ void MeshRenderer::Bind(Binder& b) {
         b.Error("texture", "no texture named '" + texture + "' (tiles, plaster, wood, metal, rust)");
     b("textureScale", textureScale);
     b("enabled", enabled);
-}
-
-void RenderSettings::Bind(Binder& b) {
-    b("fogColor", fogColor);
-    b("fogDensity", fogDensity);
-    b("ambient", ambientLight);
 }

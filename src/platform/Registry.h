@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
+#include "Component.h"
 
 class Registry {
 public:

@@ -1,5 +1,5 @@
-// The camera component lives with the core: physics casts rays from it, audio pans from it,
-// the logic asks for the main one, and the renderer draws through it.
+// Scene fields of the camera, the lights and the scene's render settings; the renderer draws
+// what they say, the logic asks for the main camera.
 #include "platform/Binder.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
@@ -20,4 +20,22 @@ Camera* Scene::MainCamera() const {
     for (Camera* c : FindAll<Camera>())
         if (c->enabled && c->Object().ActiveInHierarchy() && (!best || c->depth > best->depth)) best = c;
     return best;
+}
+
+void Light::Bind(Binder& b) {
+    bool spot = kind == Kind::Spot;
+    b("spot", spot);
+    kind = spot ? Kind::Spot : Kind::Point;
+    b("color", color);
+    b("intensity", intensity);
+    b("range", range);
+    b("spotAngle", spotAngle);
+    b("flicker", flicker);
+    b("enabled", enabled);
+}
+
+void RenderSettings::Bind(Binder& b) {
+    b("fogColor", fogColor);
+    b("fogDensity", fogDensity);
+    b("ambient", ambientLight);
 }

@@ -1,4 +1,4 @@
-#include "runtime/core/Registry.h"
+#include "platform/Registry.h"
 
 std::unique_ptr<Component> Registry::Create(const std::string& typeName) const {
     auto it = factories_.find(typeName);
