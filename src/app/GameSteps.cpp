@@ -1,9 +1,12 @@
 #include "app/GameSteps.h"
 
+#include "app/AimSteps.h"
+
 #include "platform/GameObject.h"
 #include "runtime/core/Script.h"
 
 void AddGameSteps(ScriptSteps& steps) {
+    AddAimSteps(steps);
     steps.Add("expect-parent", "expect-parent PATH PARENT",
               [](ScriptContext& ctx, const std::vector<std::string>& a) {
                   if (a.size() != 2) return std::string("usage: expect-parent PATH PARENT");

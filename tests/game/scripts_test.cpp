@@ -14,7 +14,7 @@ TEST_P(GameScript, Passes) {
 
 INSTANTIATE_TEST_SUITE_P(MainGame, GameScript,
                          ::testing::Values("game_new_day.nws", "game_capture.nws", "game_days_run_out.nws",
-                                           "game_pause_ads.nws"));
+                                           "game_pause_ads.nws", "game_power_aim.nws"));
 
 TEST(GameScriptSteps, ExpectParentNamesWhatItFound) {
     GameWorld w;
