@@ -3,6 +3,9 @@
 #include "game/frontend/AdManager.h"
 #include "game/frontend/QualitySetter.h"
 #include "game/gameflow/GameControl.h"
+#include "game/hazards/Ambient.h"
+#include "game/hazards/OnFaceScare.h"
+#include "game/hazards/Scares.h"
 #include "game/nurse/FireWeaponScript.h"
 #include "game/nurse/Nurse.h"
 #include "game/player/CameraControl.h"
@@ -11,9 +14,14 @@
 #include "game/player/MovementControls.h"
 #include "game/player/PlayerControl.h"
 #include "game/player/TouchControl.h"
+#include "game/world/Crowbar.h"
 #include "game/world/FuelCanCollectible.h"
+#include "game/world/FuelPlacement.h"
+#include "game/world/Fuses.h"
+#include "game/world/KeyItems.h"
 #include "game/world/Pickups.h"
 #include "game/world/Power.h"
+#include "game/world/StorageInteractable.h"
 #include "platform/Registry.h"
 
 void RegisterGameBehaviours(Registry& r) {
@@ -33,7 +41,17 @@ void RegisterGameBehaviours(Registry& r) {
     // The building: hiding, doors, traps.
 
     // Keys and puzzle items.
+    r.Add<KeyScript>("KeyScript");
+    r.Add<LockerTriggerScript>("LockerTriggerScript");
+    r.Add<StorageInteractable>("StorageInteractable");
+    r.Add<CrowbarSpawner>("CrowbarSpawner");
+    r.Add<CrowbarCollectible>("CrowbarCollectible");
+    r.Add<PlankScript>("PlankScript");
+    r.Add<FuseSpawner>("FuseSpawner");
+    r.Add<FuseScript>("FuseScript");
+    r.Add<FusePlacement>("FusePlacement");
     r.Add<FuelCanCollectible>("FuelCanCollectible");
+    r.Add<FuelPlacement>("FuelPlacement");
 
     // Power and weapons.
     r.Add<GeneratorTrigger>("GeneratorTrigger");
@@ -45,6 +63,18 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<FireWeaponScript>("FireWeaponScript");
 
     // Scares and ambient sound.
+    r.Add<BabyTrigger>("BabyTrigger");
+    r.Add<BabyScript>("BabyScript");
+    r.Add<DropDownScare>("DropDownScare");
+    r.Add<DropDownDisappear>("DropDownDisappear");
+    r.Add<GasSmokeScare>("GasSmokeScare");
+    r.Add<KnockScareTrigger>("KnockScareTrigger");
+    r.Add<LockerScareTrigger>("LockerScareTrigger");
+    r.Add<OnFaceScare>("OnFaceScare");
+    r.Add<ScareTriggerScript>("ScareTriggerScript");
+    r.Add<TriggeredPhotoGlitch>("TriggeredPhotoGlitch");
+    r.Add<AmbientScript>("AmbientScript");
+    r.Add<SurroundAmbientScript>("SurroundAmbientScript");
 
     // Front end.
     r.Add<QualitySetter>("QualitySetter");
