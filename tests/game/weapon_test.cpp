@@ -26,13 +26,35 @@ TEST(FireNormal, SpendsAShellOnAnyHitAndNoneOnAMiss) {
     }
 }
 
-TEST(FireNormal, TheCageTwiceSpendsTwoShells) {
+// The first shot breaks the cage and lowers the can's zone within reach; the second passes where
+// the cage stood, spends its shell on the wall behind, and breaks nothing again.
+TEST(FireNormal, TheCageOpensOnceAndEachShotSpendsAShell) {
     PowerWorld p({{"shellcount", 3}});
+    const float raised = p.w.Find("CageZone")->GetTransform().Position().y;
     p.Face(EAST);
     p.w.Call("Player", "FireNormal");
-    p.w.Seconds(1.0f);
+    EXPECT_EQ(p.Stored("shellcount"), 2);
+    EXPECT_FALSE(p.w.Active("Cage"));
+    EXPECT_TRUE(p.w.Active("BrokenCage"));
+    EXPECT_TRUE(p.Playing("Sounds/MetalBreak"));
+    EXPECT_NEAR(p.w.Find("CageZone")->GetTransform().Position().y, raised - 3.0f, 1e-4f);
+    p.w.Seconds(6.0f);  // the breaking has died away
+    ASSERT_FALSE(p.Playing("Sounds/MetalBreak"));
     p.w.Call("Player", "FireNormal");
     EXPECT_EQ(p.Stored("shellcount"), 1);
+    EXPECT_FALSE(p.Playing("Sounds/MetalBreak"));
+    EXPECT_NEAR(p.w.Find("CageZone")->GetTransform().Position().y, raised - 3.0f, 1e-4f);
+}
+
+// A shot at anything else leaves the cage whole.
+TEST(FireNormal, OnlyTheCageBreaksTheCage) {
+    PowerWorld p({{"shellcount", 3}});
+    for (float yaw : {NORTH, WEST, SOUTH}) {
+        p.Face(yaw);
+        p.w.Call("Player", "FireNormal");
+    }
+    EXPECT_TRUE(p.w.Active("Cage"));
+    EXPECT_FALSE(p.w.Active("BrokenCage"));
 }
 
 TEST(FireNormal, WithoutShellsOnlyClicks) {
