@@ -1,5 +1,6 @@
 #include "game/GameRegistry.h"
 
+#include "game/common/ClickSound.h"
 #include "game/frontend/AdManager.h"
 #include "game/frontend/QualitySetter.h"
 #include "game/gameflow/GameControl.h"
@@ -8,6 +9,7 @@
 #include "game/hazards/Scares.h"
 #include "game/nurse/FireWeaponScript.h"
 #include "game/nurse/Nurse.h"
+#include "game/nurse/NurseSpot.h"
 #include "game/player/CameraControl.h"
 #include "game/player/CameraEffects.h"
 #include "game/player/FixedTouchField.h"
@@ -25,6 +27,8 @@
 #include "platform/Registry.h"
 
 void RegisterGameBehaviours(Registry& r) {
+    // Shared.
+    r.Add<ClickSound>("ClickSound");
     // Game flow and player.
     r.Add<GameControl>("GameControl");
     r.Add<PlayerControl>("PlayerControl");
@@ -37,6 +41,7 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<Rotation>("Rotation");
     // The Nurse.
     r.Add<Nurse>("Nurse");
+    r.Add<NurseSpot>("NurseSpot");
 
     // The building: hiding, doors, traps.
 

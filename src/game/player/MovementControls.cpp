@@ -27,6 +27,7 @@ void MovementControls::Bind(Binder& b) {
     b("CrouchAnim", CrouchAnim);
     b.Op("StopMoving", &MovementControls::StopMoving);
     b.Op("StartMoving", &MovementControls::StartMoving);
+    b.Op("EndMoving", &MovementControls::EndMoving);
     b.Op("Crouch", &MovementControls::Crouch);
     b.Op("SetCrawl", &MovementControls::SetCrawl);
     b.Op("SetSensitivity", &MovementControls::SetSensitivity);
@@ -100,6 +101,7 @@ void MovementControls::StopMoving() {
 }
 
 void MovementControls::StartMoving() {
+    if (ended) return;
     Move = true;
     if (fps) fps->SetEnabled(true);
 }
@@ -140,4 +142,9 @@ void MovementControls::WriteWalkingSpeeds() {
 }
 void MovementControls::WriteCrawlingSpeeds() {
     if (fps) fps->SetSpeeds(3.0f, 3.0f, 3.0f);
+}
+
+void MovementControls::EndMoving() {
+    StopMoving();
+    ended = true;
 }

@@ -24,7 +24,11 @@ public:
 
     // Freezes the player: no input, no movement sounds, no run, controller off.
     void StopMoving();
+    // Refused once movement has ended for good.
     void StartMoving();
+    // The player died or won: stop moving, and nothing may start it again this day.
+    void EndMoving();
+    bool HasEnded() const { return ended; }
     // The crawl button: toggles crawling unless crawl changes are disabled.
     void Crouch();
     void SetCrawl(bool c) { CrawlDisabled = c; }
@@ -60,6 +64,7 @@ private:
     bool crawl = false;
     bool running = false;
     bool Move = true;
+    bool ended = false;
     bool CrawlDisabled = false;
     float LookSensitivity = 0.1f;  // look axis units per pixel of drag
 };

@@ -184,6 +184,7 @@ bool PlayerControl::GetStarting() {
 void PlayerControl::Win() {
     if (dead) return;
     Won = true;
+    if (Movement) Movement->EndMoving();
     if (Control) Control->AfterWin();
 }
 
@@ -198,7 +199,7 @@ void PlayerControl::Die() {
     }
     dead = true;
     Hide(Controls);
-    if (Movement) Movement->StopMoving();
+    if (Movement) Movement->EndMoving();
     if (Cam && NurseFront) {
         // The view is carried by the Nurse's face from now on.
         Transform& cam = Cam->GetTransform();
@@ -220,6 +221,6 @@ void PlayerControl::DieByTrap() {
     for (AudioSource* s : PlayerMovementAudio) Hide(s);
     Hide(PlayerGun);
     Hide(Controls);
-    if (Movement) Movement->StopMoving();
+    if (Movement) Movement->EndMoving();
     if (Control) Control->AfterDeath();
 }
