@@ -4,6 +4,10 @@
 #include "game/frontend/AdManager.h"
 #include "game/frontend/QualitySetter.h"
 #include "game/gameflow/GameControl.h"
+#include "game/hazards/FootHolderScript.h"
+#include "game/hazards/Spears.h"
+#include "game/hazards/TrapSpawner.h"
+#include "game/hazards/Traps.h"
 #include "game/hazards/Ambient.h"
 #include "game/hazards/OnFaceScare.h"
 #include "game/hazards/Scares.h"
@@ -17,9 +21,13 @@
 #include "game/player/PlayerControl.h"
 #include "game/player/TouchControl.h"
 #include "game/world/Crowbar.h"
+#include "game/world/DoorScript.h"
+#include "game/world/FakeDoorScript.h"
+#include "game/world/FinalDoorScript.h"
 #include "game/world/FuelCanCollectible.h"
 #include "game/world/FuelPlacement.h"
 #include "game/world/Fuses.h"
+#include "game/world/HideScript.h"
 #include "game/world/KeyItems.h"
 #include "game/world/Pickups.h"
 #include "game/world/Power.h"
@@ -44,6 +52,17 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<NurseSpot>("NurseSpot");
 
     // The building: hiding, doors, traps.
+    r.Add<HideScript>("HideScript");
+    r.Add<DoorScript>("DoorScript");
+    r.Add<FakeDoorScript>("FakeDoorScript");
+    r.Add<FinalDoorScript>("FinalDoorScript");
+    r.Add<SwingingAxeTrap>("SwingingAxeTrap");
+    r.Add<WiredBoobyTrapScript>("WiredBoobyTrapScript");
+    r.Add<SpearScript>("SpearScript");
+    r.Add<SpearSpawner>("SpearSpawner");
+    r.Add<SawbladeActivator>("SawbladeActivator");
+    r.Add<FootHolderScript>("FootHolderScript");
+    r.Add<TrapSpawner>("TrapSpawner");
 
     // Keys and puzzle items.
     r.Add<KeyScript>("KeyScript");

@@ -31,6 +31,11 @@ void MovementControls::Bind(Binder& b) {
     b.Op("Crouch", &MovementControls::Crouch);
     b.Op("SetCrawl", &MovementControls::SetCrawl);
     b.Op("SetSensitivity", &MovementControls::SetSensitivity);
+    b.Op("isCrawling", &MovementControls::isCrawling);
+    b.State("Move", Move);
+    b.State("held", held);
+    b.State("ended", ended);
+    b.State("CrawlDisabled", CrawlDisabled);
 }
 
 void MovementControls::Start() {
@@ -101,9 +106,14 @@ void MovementControls::StopMoving() {
 }
 
 void MovementControls::StartMoving() {
-    if (ended) return;
+    if (held || ended) return;
     Move = true;
     if (fps) fps->SetEnabled(true);
+}
+
+void MovementControls::HoldInPlace(bool h) {
+    held = h;
+    if (held) StopMoving();
 }
 
 void MovementControls::Crouch() {

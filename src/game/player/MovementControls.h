@@ -24,10 +24,14 @@ public:
 
     // Freezes the player: no input, no movement sounds, no run, controller off.
     void StopMoving();
-    // Refused once movement has ended for good.
+    // Gives the controls back, unless a trap holds the player or their day has ended: whoever
+    // asks (a resume, the end of the sixth-sense view, a freed foot), those win.
     void StartMoving();
-    // The player died or won: stop moving, and nothing may start it again this day.
+    // A trap takes hold of the player (stops them) or lets go (they stay stopped until StartMoving).
+    void HoldInPlace(bool held);
+    // Death or victory: stopped for the rest of the day.
     void EndMoving();
+    bool IsHeld() const { return held; }
     bool HasEnded() const { return ended; }
     // The crawl button: toggles crawling unless crawl changes are disabled.
     void Crouch();
@@ -64,7 +68,8 @@ private:
     bool crawl = false;
     bool running = false;
     bool Move = true;
-    bool ended = false;
+    bool held = false;   // a trap holds the player
+    bool ended = false;  // dead or won
     bool CrawlDisabled = false;
     float LookSensitivity = 0.1f;  // look axis units per pixel of drag
 };

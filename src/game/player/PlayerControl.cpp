@@ -65,6 +65,13 @@ void PlayerControl::Bind(Binder& b) {
     b.Op("Win", &PlayerControl::Win);
     b.Op("Die", &PlayerControl::Die);
     b.Op("DieByTrap", &PlayerControl::DieByTrap);
+    b.Op("isDead", &PlayerControl::isDead);
+    b.Op("GetHiding", &PlayerControl::GetHiding);
+    b.Op("IsInsideRoom", &PlayerControl::IsInsideRoom);
+    b.State("dead", dead);
+    b.State("Won", Won);
+    b.State("isHiding", isHiding);
+    b.State("insideRoom", insideRoom);
 }
 
 void PlayerControl::Start() {
