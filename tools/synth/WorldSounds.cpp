@@ -150,6 +150,27 @@ Buffer Gunshot() {
     return out;
 }
 
+// The anti-nurse shell: a heavier, lower blast with an electric crack and a falling whine, so
+// the one shot that matters never sounds like an ordinary one.
+Buffer AntiNurseShot() {
+    Buffer b(kRate, 0.9f);
+    b.Mix(Burst(kRate, 1500, 9000, 0.0003f, 0.006f, 150), 0.0f, 1.2f);
+    Buffer blast = WhiteNoise(kRate, 0.7f, 151);
+    Filter(blast, K::LowPass, [](float t) { return 120.0f + 2600.0f * std::exp(-t / 0.05f); }, 0.8f);
+    Shape(blast, [](float t) { return AttackDecay(t, 0.0005f, 0.09f); });
+    b.Mix(blast, 0.0f, 1.7f);
+    b.Mix(Thump(kRate, 110, 28, 0.04f, 0.3f), 0.0f, 1.5f);
+    Buffer crack = WhiteNoise(kRate, 0.35f, 152);
+    Filter(crack, K::HighPass, 3000.0f, 0.7f);
+    Shape(crack, [](float t) { return AttackDecay(t, 0.002f, 0.08f) * (0.6f + 0.4f * std::sin(t * 2.0f * 3.14159f * 90.0f)); });
+    b.Mix(crack, 0.01f, 0.6f);
+    Buffer whine = SineSweep(kRate, 0.8f, [](float t) { return 2200.0f * std::exp(-t / 0.25f) + 300.0f; });
+    Shape(whine, [](float t) { return AttackDecay(t, 0.005f, 0.3f); });
+    b.Mix(whine, 0.02f, 0.25f);
+    Saturate(b, 3.0f);
+    return Reverb(b, 0.92f, 0.3f, 0.5f, 2.6f);
+}
+
 // Dry fire: the hammer falls on nothing.
 Buffer GunEmpty() {
     Buffer b(kRate, 0.3f);
@@ -231,8 +252,8 @@ Buffer FuelPlace() {
 }
 
 // Engine firing strokes at the rate r(t): low pulses through a steel body.
-Buffer Engine(float seconds, const std::function<float(float)>& rate, uint32_t seed) {
-    Buffer drive = Impulses(kRate, seconds, rate, 0.03f, seed);
+// An engine's body from its stroke impulses.
+Buffer EngineFrom(const Buffer& drive) {
     Buffer b = drive;
     Filter(b, K::LowPass, 320.0f, 1.2f);
     Filter(b, K::Peak, 110.0f, 2.0f, 8.0f);
@@ -242,6 +263,10 @@ Buffer Engine(float seconds, const std::function<float(float)>& rate, uint32_t s
     Saturate(b, 2.0f);
     Normalize(b, 1.0f);
     return b;
+}
+
+Buffer Engine(float seconds, const std::function<float(float)>& rate, uint32_t seed) {
+    return EngineFrom(Impulses(kRate, seconds, rate, 0.03f, seed));
 }
 
 Buffer GeneratorStart() {
@@ -260,20 +285,27 @@ Buffer GeneratorStart() {
     return Reverb(b, 0.6f, 0.5f, 0.2f, 1.0f);
 }
 
-// The generator running: 25 strokes a second, mains hum and rattling panels.
+// The generator running: 25 strokes a second, mains hum and rattling panels. Every part repeats
+// exactly in the loop's 4 s and the filters run in their steady state, so the seam has no click.
 Buffer GeneratorHum() {
     const float len = 4.0f;
-    Buffer engine = Engine(len + 1.0f, [](float) { return 25.0f; }, 210);
-    Buffer hum(kRate, len + 1.0f);
+    constexpr int kStrokes = 100;  // 25 a second
+    Buffer period(kRate, len);
+    Rng rng(210);
+    for (int k = 0; k < kStrokes; ++k) {
+        // Jitter around a fixed grid, not accumulated, so the last stroke leads evenly into the first.
+        const float t = (k + 0.03f * rng.Bipolar()) * len / kStrokes;
+        period[(size_t(std::max(0.0f, t) * kRate)) % period.size()] += rng.Range(0.6f, 1.0f);
+    }
+    Buffer engine = Steady(period, [](Buffer& b) { b = EngineFrom(b); });
+    Buffer hum(kRate, len);
     for (auto [hz, amp] : {std::pair{50.0f, 0.3f}, {100.0f, 0.25f}, {150.0f, 0.12f}, {250.0f, 0.05f}})
-        hum.Mix(SineSweep(kRate, len + 1.0f, [hz = hz](float) { return hz; }), 0.0f, amp);
+        hum.Mix(SineSweep(kRate, len, [hz = hz](float) { return hz; }), 0.0f, amp);
     engine.Mix(hum, 0.0f, 1.0f);
-    Buffer rattle = WhiteNoise(kRate, len + 1.0f, 211);
-    Filter(rattle, K::BandPass, 3200.0f, 1.5f);
+    Buffer rattle = Steady(WhiteNoise(kRate, len, 211), [](Buffer& b) { Filter(b, K::BandPass, 3200.0f, 1.5f); });
     Shape(rattle, [](float t) { return 0.3f + 0.7f * std::pow(0.5f + 0.5f * std::sin(2 * kPi * 12.5f * t), 4.0f); });
     engine.Mix(rattle, 0.0f, 0.12f);
-    RemoveDc(engine);
-    return Loop(engine, 0.5f, len, 0.4f);
+    return Steady(engine, [](Buffer& b) { RemoveDc(b); });
 }
 
 // A big breaker lever: ratchet, then the contact clanking home.
@@ -439,6 +471,7 @@ std::vector<SoundRecipe> WorldSounds() {
         {"key-pickup", false, 0.7f, "a ring of keys jingling", KeyPickup},
         {"bell", false, 0.85f, "a large old bell tolling once, long ring", Bell},
         {"gunshot", false, 0.95f, "a handgun shot indoors with its room echo", Gunshot},
+        {"antinurse-shot", false, 0.95f, "the anti-nurse shell: a deep blast with an electric crack and a falling whine", AntiNurseShot},
         {"gun-empty", false, 0.6f, "dry fire: the hammer clicking on nothing", GunEmpty},
         {"metal-break", false, 0.9f, "a metal cage breaking apart, debris falling", MetalBreak},
         {"wood-break", false, 0.9f, "boards splintering off a passage", WoodBreak},
