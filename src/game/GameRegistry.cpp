@@ -3,6 +3,7 @@
 #include "game/frontend/AdManager.h"
 #include "game/frontend/QualitySetter.h"
 #include "game/gameflow/GameControl.h"
+#include "game/nurse/FireWeaponScript.h"
 #include "game/nurse/Nurse.h"
 #include "game/player/CameraControl.h"
 #include "game/player/CameraEffects.h"
@@ -10,6 +11,9 @@
 #include "game/player/MovementControls.h"
 #include "game/player/PlayerControl.h"
 #include "game/player/TouchControl.h"
+#include "game/world/FuelCanCollectible.h"
+#include "game/world/Pickups.h"
+#include "game/world/Power.h"
 #include "platform/Registry.h"
 
 void RegisterGameBehaviours(Registry& r) {
@@ -29,8 +33,16 @@ void RegisterGameBehaviours(Registry& r) {
     // The building: hiding, doors, traps.
 
     // Keys and puzzle items.
+    r.Add<FuelCanCollectible>("FuelCanCollectible");
 
     // Power and weapons.
+    r.Add<GeneratorTrigger>("GeneratorTrigger");
+    r.Add<LeverScript>("LeverScript");
+    r.Add<BulletMaker>("BulletMaker");
+    r.Add<GunCollectible>("GunCollectible");
+    r.Add<ShellCollectible>("ShellCollectible");
+    r.Add<SixthSenseCollectible>("SixthSenseCollectible");
+    r.Add<FireWeaponScript>("FireWeaponScript");
 
     // Scares and ambient sound.
 

@@ -13,6 +13,8 @@ public:
     virtual void Play(const std::string& clip) = 0;
     virtual bool IsPlaying() const = 0;
     virtual bool IsPlaying(const std::string& clip) const = 0;
+    // The name of the clip playing now; "" when none is.
+    virtual std::string PlayingClip() const = 0;
     // Playback speed of a named clip (1 = as authored, 0 holds it still); an unknown name does nothing.
     virtual void SetSpeed(const std::string& clip, float speed) = 0;
 };

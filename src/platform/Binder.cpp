@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "Behaviour.h"
@@ -15,3 +16,15 @@ std::string Binder::TypeName(const std::type_info& t) {
 }
 
 void Binder::Register(Behaviour& b, Operation op) { b.operations_.push_back(std::move(op)); }
+
+std::string Binder::Describe(const float* v, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", v[i] == 0.0f ? 0.0f : v[i]);  // no "-0"
+        out += (i ? "," : "") + std::string(buf);
+    }
+    return out;
+}
+
+std::string Binder::Describe(const GameObject* o) { return o ? o->Path() : "null"; }

@@ -2,7 +2,8 @@
 // Fills a component's scene-set fields from the scene data, and registers its operations:
 //   void Bind(Binder& b) override { b("Player", Player); b("speed", speed); b.Op("Crouch", &MovementControls::Crouch); }
 // A field missing from the scene keeps its default. A wrong type or a reference that does not
-// resolve is a load error naming the scene, the object and the field.
+// resolve is a load error naming the scene, the object and the field. Scripts run Bind again with
+// a binder that only reads the values (expect-field): Bind binds, checks and changes nothing else.
 #include <concepts>
 #include <string>
 #include <type_traits>
@@ -60,12 +61,18 @@ public:
     template <class T>
         requires std::derived_from<T, Component>
     void operator()(const char* name, T*& ref) {
+        if (Reads()) return Watch(name, Describe(ref ? &ref->Object() : nullptr));
         std::vector<Target> targets;
         if (References(name, false, targets)) ref = Pick<T>(name, targets[0]);
     }
     template <class T>
         requires std::derived_from<T, Component>
     void operator()(const char* name, std::vector<T*>& refs) {
+        if (Reads()) {
+            std::string all;
+            for (T* r : refs) all += (all.empty() ? "" : ",") + Describe(r ? &r->Object() : nullptr);
+            return Watch(name, all);
+        }
         std::vector<Target> targets;
         if (!References(name, true, targets)) return;
         refs.clear();
@@ -84,6 +91,14 @@ public:
             for (size_t i = 0; i < list.size(); ++i)
                 if (!list[i]) Fail(name, "entry " + std::to_string(i) + " refers to nothing");
     }
+
+    // Plain state that scene data does not set but scripts may read (expect-field).
+    void State(const char* name, bool v) { if (Reads()) Watch(name, v ? "true" : "false"); }
+    void State(const char* name, int v) { if (Reads()) Watch(name, std::to_string(v)); }
+    void State(const char* name, float v) { if (Reads()) Watch(name, Describe(&v, 1)); }
+    void State(const char* name, const Vec3& v) { if (Reads()) Watch(name, Describe(&v.x, 3)); }
+    void State(const char* name, const std::string& v) { if (Reads()) Watch(name, v); }
+    void State(const char* name, const GameObject* v) { if (Reads()) Watch(name, Describe(v)); }
 
     // Operations, registered on the behaviour being bound.
     template <class C>
@@ -111,6 +126,19 @@ public:
         if (C* self = dynamic_cast<C*>(Current()))
             AddOperation({name, ArgKind::Object, [self, m](const OpArg& a) { (self->*m)(a.object); }});
     }
+    // Operations that answer: a script's call prints and compares the value.
+    template <class C>
+    void Op(const char* name, bool (C::*m)() const) {
+        Answer(name, m, [](bool v) { return std::string(v ? "true" : "false"); });
+    }
+    template <class C>
+    void Op(const char* name, int (C::*m)() const) {
+        Answer(name, m, [](int v) { return std::to_string(v); });
+    }
+    template <class C>
+    void Op(const char* name, float (C::*m)() const) {
+        Answer(name, m, [](float v) { return Describe(&v, 1); });
+    }
     template <class C, class T>
         requires std::derived_from<T, Component>
     void Op(const char* name, void (C::*m)(T*)) {
@@ -120,7 +148,15 @@ public:
                           }});
     }
 
+    // "x,y,z" with up to 6 significant digits; an object's path or "null".
+    static std::string Describe(const float* v, int n);
+    static std::string Describe(const GameObject* o);
+
 protected:
+    // True for a binder that reads the current values (scripts) instead of filling them.
+    virtual bool Reads() const { return false; }
+    // A field's current value, as text, to a reading binder.
+    virtual void Watch(const char*, const std::string&) {}
     // Resolves the paths of a reference field; false when the field is absent or on error.
     virtual bool References(const char* name, bool list, std::vector<Target>& out) = 0;
     virtual void Fail(const char* name, const std::string& message) = 0;
@@ -130,6 +166,14 @@ protected:
     static void Register(Behaviour& b, Operation op);
 
 private:
+    template <class C, class R, class Text>
+    void Answer(const char* name, R (C::*m)() const, Text text) {
+        if (C* self = dynamic_cast<C*>(Current())) {
+            Operation op{name, ArgKind::None, [self, m](const OpArg&) { (self->*m)(); }};
+            op.answer = [self, m, text] { return text((self->*m)()); };
+            AddOperation(std::move(op));
+        }
+    }
     template <class T>
     T* Pick(const char* name, const Target& t) {
         if (!t.object) return nullptr;  // an explicit null reference

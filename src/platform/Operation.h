@@ -20,6 +20,8 @@ struct Operation {
     std::string name;
     ArgKind kind = ArgKind::None;
     std::function<void(const OpArg&)> run;
+    // Set for an operation that answers (a getter): its value as text.
+    std::function<std::string()> answer;
 };
 
 const char* ArgKindName(ArgKind k);

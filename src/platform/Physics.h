@@ -75,9 +75,16 @@ struct RaycastHit {
 
 class Physics {
 public:
+    // What stops a ray: every collider, or everything but the trigger volumes that are not
+    // bodies (interaction zones, room volumes), so a shot passes a zone and still meets the Nurse.
+    enum class RayStops { Everything, SkipZones };
+
     virtual ~Physics() = default;
-    // First collider hit (triggers count) along an unlimited ray; colliders the ray starts inside are ignored.
-    virtual bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit) const = 0;
+    // First collider hit (triggers count unless skipped) along an unlimited ray; colliders the
+    // ray starts inside are ignored.
+    virtual bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                         RayStops stops = RayStops::Everything) const = 0;
     // The same from a camera through a viewport point ((0.5, 0.5) is the centre).
-    virtual bool RaycastFromCamera(const Camera& camera, const Vec2& viewportPoint, RaycastHit& hit) const = 0;
+    virtual bool RaycastFromCamera(const Camera& camera, const Vec2& viewportPoint, RaycastHit& hit,
+                                   RayStops stops = RayStops::Everything) const = 0;
 };

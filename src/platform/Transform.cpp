@@ -5,26 +5,39 @@
 
 #include "GameObject.h"
 
-glm::mat4 Transform::WorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->WorldMatrix() * local : local;
+namespace {
+uint64_t worldChanges = 0;  // stamps handed out to invalidated transforms; never repeats
+}  // namespace
+
+const glm::mat4& Transform::WorldMatrix() const {
+    if (!worldCached_) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                                glm::scale(glm::mat4(1.0f), localScale_);
+        world_ = parent_ ? parent_->WorldMatrix() * local : local;
+        worldCached_ = true;
+    }
+    return world_;
 }
 
-Vec3 Transform::Position() const {
-    return parent_ ? Vec3(parent_->WorldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+void Transform::Invalidate() {
+    worldVersion_ = ++worldChanges;
+    if (!worldCached_) return;
+    worldCached_ = false;
+    for (Transform* c : children_) c->Invalidate();
 }
+
+Vec3 Transform::Position() const { return Vec3(WorldMatrix()[3]); }
 
 Quat Transform::Rotation() const {
     return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
 }
 
 void Transform::SetPosition(const Vec3& world) {
-    localPosition_ = parent_ ? Vec3(glm::inverse(parent_->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
+    SetLocalPosition(parent_ ? Vec3(glm::inverse(parent_->WorldMatrix()) * glm::vec4(world, 1.0f)) : world);
 }
 
 void Transform::SetRotation(const Quat& world) {
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world;
+    SetLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world);
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
@@ -39,6 +52,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    Invalidate();
     if (keepWorldPose) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,20 @@ public:
     const Vec3& LocalPosition() const { return localPosition_; }
     const Quat& LocalRotation() const { return localRotation_; }
     const Vec3& LocalScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& r) { localRotation_ = r; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        Invalidate();
+    }
+    void SetLocalRotation(const Quat& r) {
+        localRotation_ = r;
+        Invalidate();
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        Invalidate();
+    }
     Vec3 LocalEuler() const { return EulerFromQuat(localRotation_); }
-    void SetLocalEuler(const Vec3& degrees) { localRotation_ = QuatFromEuler(degrees); }
+    void SetLocalEuler(const Vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
     // World pose.
     Vec3 Position() const;
@@ -34,7 +44,10 @@ public:
     void SetPosition(const Vec3& world);
     void SetRotation(const Quat& world);
     void SetEuler(const Vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
-    glm::mat4 WorldMatrix() const;
+    const glm::mat4& WorldMatrix() const;
+    // Changes whenever the world pose may have moved since WorldMatrix() last computed it (the
+    // object's own pose, an ancestor's, or its parent): compare it instead of the pose.
+    uint64_t WorldVersion() const { return worldVersion_; }
 
     // Direction vectors in world space.
     Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
@@ -47,10 +60,17 @@ public:
     Transform* Find(const std::string& path) const;
 
 private:
+    // Drops the cached world matrix of this transform and every descendant. A cached child
+    // implies a cached parent, so a subtree under an uncached transform is uncached already.
+    void Invalidate();
+
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
+    mutable glm::mat4 world_{1.0f};
+    mutable bool worldCached_ = false;
+    uint64_t worldVersion_ = 0;
 };

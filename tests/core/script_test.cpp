@@ -16,13 +16,19 @@ public:
         b("ringAfter", ringAfter);
         b.Op("Ring", &Timer::Ring);
         b.Op("SetStep", &Timer::SetStep);
+        b.Op("HasRung", &Timer::HasRung);
+        b.State("step", step);
     }
     void Start() override {
         Invoke(&Timer::Ring, ringAfter);
         StartSequence(Steps());
     }
     void Ring() { GetPrefs().SetInt("rang", GetPrefs().GetInt("rang", 0) + 1); }
-    void SetStep(int n) { GetPrefs().SetInt("step", n); }
+    void SetStep(int n) {
+        step = n;
+        GetPrefs().SetInt("step", n);
+    }
+    bool HasRung() const { return GetPrefs().GetInt("rang", 0) > 0; }
 
 private:
     Sequence Steps() {
@@ -34,6 +40,7 @@ private:
     }
     GameObject* Light = nullptr;
     float ringAfter = 2.0f;
+    int step = 0;
 };
 
 struct ScriptTest : ::testing::Test {
@@ -67,6 +74,33 @@ TEST_F(ScriptTest, StepsDriveTheStoreAndOperations) {
                   "call Timer SetStep 7\nexpect step 7\ncall Room/Clock SetStep 8\nexpect step 8\nframes 2\n", &err), 0) << err;
 }
 
+TEST_F(ScriptTest, FieldsAndAnswersReadAndCompare) {
+    std::string err;
+    EXPECT_EQ(Run("expect-field Room/Clock Timer.ringAfter = 2\n"
+                  "expect-field Room/Clock Timer.ringAfter ~ 2.004\n"
+                  "expect-field Room/Clock Timer.ringAfter ~ 2.2 0.5\n"
+                  "expect-field Room/Clock Timer.ringAfter < 3\n"
+                  "expect-field Room/Clock Timer.ringAfter > 1.5\n"
+                  "expect-field Room/Clock Timer.ringAfter in 1..2\n"
+                  "expect-field Room/Clock Timer.ringAfter in 5 2 7\n"
+                  "expect-field Room/Clock Timer.Light = Room/Lamp\n"
+                  "expect-field Room/Clock Timer.enabled = true\n"
+                  "expect-field Room/Lamp Transform.position ~ 0,2.5,0\n"
+                  "expect-field Room/Lamp GameObject.active = true\n"
+                  "expect-field Room/Clock Timer.step = 0\n"
+                  "expect-missing rang\n"
+                  "call Timer HasRung = false\n"
+                  "wait 3.1\n"
+                  "expect-field Room/Clock Timer.step = 2\n"
+                  "expect-field Room/Lamp GameObject.active = false\n"
+                  "expect-field Room/Lamp GameObject.activeSelf in false\n"
+                  "call Timer HasRung = true\n"
+                  "call Timer HasRung\n",
+                  &err),
+              0)
+        << err;
+}
+
 struct Failure {
     const char* script;
     int line;
@@ -84,6 +118,17 @@ TEST_F(ScriptTest, FailuresNameFileLineExpectedAndActual) {
         {"dance now\n", 1, "unknown step 'dance'"},
         {"wait soon\n", 1, "usage: wait SECONDS"},
         {"load Nowhere\n", 1, "loading Nowhere failed"},
+        {"expect-field Room/Clock Timer.ringAfter = 3\n", 1, "expected Room/Clock Timer.ringAfter = 3, actual 2"},
+        {"expect-field Room/Clock Timer.ringAfter ~ 2.1\n", 1, "within 0.01"},
+        {"expect-field Room/Clock Timer.ringAfter in 3..4\n", 1, "actual 2"},
+        {"expect-field Room/Clock Timer.ringAfter in 3 4\n", 1, "in 3 4, actual 2"},
+        {"expect-field Room/Clock Timer.ringAfter > 2\n", 1, "> 2, actual 2"},
+        {"expect-field Room/Clock Timer.Light ~ 1\n", 1, "not numbers like 1"},
+        {"expect-field Room/Clock Timer.speed = 1\n", 1, "binds no field 'speed' (it has: Light ringAfter step enabled)"},
+        {"expect-field Room/Clock Clock.speed = 1\n", 1, "'Room/Clock' has no Clock"},
+        {"expect-field Room/Clock Timer.step\n", 1, "usage: expect-field"},
+        {"call Timer HasRung = true\n", 1, "expected Timer.HasRung = true, actual false"},
+        {"set rang 1\nexpect-missing rang\n", 2, "expected no stored rang, but it holds 1"},
     };
     for (const Failure& f : cases) {
         std::string err;

@@ -1,6 +1,10 @@
 // Transforms: world pose through parents, re-parenting that keeps the world pose, Euler angles.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "CoreTestSupport.h"
 
 namespace {
@@ -76,6 +80,57 @@ TEST(Transform, ParentingFollowsActivityAndRefusesLoops) {
     b.GetTransform().SetParent(&a.GetTransform());  // would be a loop: refused
     EXPECT_EQ(b.GetTransform().Parent(), nullptr);
     EXPECT_EQ(scene.Find("b/a"), &a);
+}
+
+// The world position composed afresh from the local poses: the oracle for the cached one.
+Vec3 ComposedPosition(const Transform& t) {
+    glm::mat4 m(1.0f);
+    for (const Transform* at = &t; at; at = at->Parent())
+        m = glm::translate(glm::mat4(1.0f), at->LocalPosition()) * glm::mat4_cast(at->LocalRotation()) *
+            glm::scale(glm::mat4(1.0f), at->LocalScale()) * m;
+    return Vec3(m[3]);
+}
+
+// World poses are cached: every change above or at an object must reach its world pose and
+// its version; reading a pose changes nothing.
+TEST(Transform, CachedWorldPoseFollowsEveryChangeAbove) {
+    MemoryPrefs prefs;
+    Time time;
+    Services services;
+    services.time = &time;
+    Scene scene("t", services);
+    Transform& root = scene.CreateObject("root").GetTransform();
+    Transform& mid = scene.CreateObject("mid").GetTransform();
+    Transform& leaf = scene.CreateObject("leaf").GetTransform();
+    Transform& other = scene.CreateObject("other").GetTransform();
+    mid.SetParent(&root, false);
+    leaf.SetParent(&mid, false);
+    leaf.SetLocalPosition({0, 0, 1});
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"root moved", [&] { root.SetLocalPosition({10, 0, 0}); }},
+        {"mid turned", [&] { mid.SetLocalEuler({0, 90, 0}); }},
+        {"root scaled", [&] { root.SetLocalScale({2, 2, 2}); }},
+        {"leaf set in world", [&] { leaf.SetPosition({0, 5, 0}); }},
+        {"mid re-parented, world kept", [&] { mid.SetParent(&other, true); }},
+        {"new parent moved", [&] { other.SetLocalPosition({0, 1, 0}); }},
+        {"mid re-parented to the root, local kept", [&] { mid.SetParent(nullptr, false); }},
+        {"mid set in world", [&] { mid.SetPosition({-3, 0, 2}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vec3 was = leaf.Position();  // cached before the change
+        const uint64_t before = leaf.WorldVersion();
+        c.change();
+        ExpectNear(leaf.Position(), ComposedPosition(leaf), 1e-3f);
+        if (leaf.Position() != was) EXPECT_NE(leaf.WorldVersion(), before);
+    }
+    const uint64_t still = leaf.WorldVersion();
+    (void)leaf.WorldMatrix();
+    EXPECT_EQ(leaf.WorldVersion(), still) << "reading the pose is not a change";
 }
 
 }  // namespace

@@ -96,6 +96,40 @@ TEST(Raycast, SeesMovedCollidersAtOnce) {
     EXPECT_EQ(r.Cast({0, 0, 1}), "Door");
 }
 
+// The shot's ray: zones (triggers that are not bodies) let it through; a trigger body (the Nurse's
+// own volume), solids and the volumes the ray starts in behave as before.
+TEST(Raycast, SkippingZonesPassesTriggersButNotTriggerBodies) {
+    Range r;
+    GameObject& nurse = r.w.Box("Nurse", {0, 1, 6.5f}, {0.8f, 1.8f, 0.8f}, "body");
+    nurse.GetComponent<Collider>()->SetTrigger(true);
+    r.w.physics.Attach(*r.w.scene);
+    const auto cast = [&](Physics::RayStops stops, Vec3 from = {0, 1.6f, 0}) {
+        RaycastHit hit;
+        return r.w.physics.Raycast(from, {0, 0, 1}, hit, stops) ? hit.object->Name() : std::string("miss");
+    };
+    EXPECT_EQ(cast(Physics::RayStops::Everything), "Mist");
+    EXPECT_EQ(cast(Physics::RayStops::SkipZones), "Nurse");  // through the mist
+    nurse.SetActive(false);
+    EXPECT_EQ(cast(Physics::RayStops::SkipZones), "Door");
+    r.door.SetActive(false);
+    EXPECT_EQ(cast(Physics::RayStops::SkipZones), "Wall");
+    // From outside the room, its volume no longer stops the ray either.
+    EXPECT_EQ(cast(Physics::RayStops::Everything, {0, 1.6f, -20}), "Room");
+    EXPECT_EQ(cast(Physics::RayStops::SkipZones, {0, 1.6f, -20}), "Player");
+    r.player.SetActive(false);
+    EXPECT_EQ(cast(Physics::RayStops::SkipZones, {0, 1.6f, -20}), "Wall");
+    // Only zones on the path: empty space is still a miss.
+    RaycastHit hit;
+    EXPECT_FALSE(r.w.physics.Raycast({0, 1.6f, 0}, {0, 0, -1}, hit, Physics::RayStops::SkipZones));
+    // The camera ray passes the same choice on.
+    GameObject& eye = r.w.Object("Eye", {0, 1.6f, 0});
+    auto& cam = r.w.Add<Camera>(eye, "Camera");
+    ASSERT_TRUE(r.w.physics.RaycastFromCamera(cam, {0.5f, 0.5f}, hit));
+    EXPECT_EQ(hit.object->Name(), "Mist");
+    ASSERT_TRUE(r.w.physics.RaycastFromCamera(cam, {0.5f, 0.5f}, hit, Physics::RayStops::SkipZones));
+    EXPECT_EQ(hit.object->Name(), "Wall");
+}
+
 // The camera ray: left-handed, positive pitch looks down, vertical field of view, aspect from the camera.
 TEST(Raycast, FromCameraThroughViewportPoints) {
     PhysicsWorld w;

@@ -7,6 +7,7 @@
 #include "platform/Prefs.h"
 #include "platform/Scene.h"
 #include "runtime/core/Engine.h"
+#include "runtime/core/FieldReader.h"
 #include "runtime/core/Script.h"
 
 namespace {
@@ -86,14 +87,39 @@ void AddCoreSteps(ScriptSteps& steps) {
         return "expected " + a[0] + " active " + a[1] + ", actual " + (o->ActiveInHierarchy() ? "true" : "false") +
                (o->ActiveSelf() ? "" : " (deactivated itself)");
     });
-    steps.Add("call", "call TARGET METHOD [ARG]", [](ScriptContext& ctx, const std::vector<std::string>& a) {
-        if (a.size() < 2 || a.size() > 3) return std::string("usage: call TARGET METHOD [ARG]");
+    steps.Add("expect-missing", "expect-missing KEY", [](ScriptContext& ctx, const std::vector<std::string>& a) {
+        if (auto e = Need(a, 1, "expect-missing KEY"); !e.empty()) return e;
+        const auto all = StoreOf(ctx).All();
+        if (const Prefs::Entry* entry = FindEntry(all, a[0])) return "expected no stored " + a[0] + ", but it holds " + Describe(*entry);
+        return std::string();
+    });
+    steps.Add("expect-field", "expect-field PATH Type.field = < > ~ in VALUE", [](ScriptContext& ctx, const std::vector<std::string>& a) {
+        if (a.size() < 4) return std::string("usage: expect-field PATH Type.field = < > ~ in VALUE");
+        std::string error, value;
+        GameObject* o = ctx.ResolveObject(a[0], error);
+        if (!o) return error;
+        if (!ReadField(*o, a[1], value, error)) return error;
+        return CompareValue(o->Path() + " " + a[1], value, a[2], {a.begin() + 3, a.end()});
+    });
+    steps.Add("call", "call TARGET METHOD [ARG] [OP VALUE]", [](ScriptContext& ctx, const std::vector<std::string>& a) {
+        if (a.size() < 2) return std::string("usage: call TARGET METHOD [ARG] [OP VALUE]");
         std::string error;
         Behaviour* b = ctx.ResolveTarget(a[0], a[1], error);
         if (!b) return error;
         const Operation* op = b->FindOperation(a[1]);
         OpArg arg;
         arg.kind = op->kind;
+        if (op->answer) {
+            // An operation that answers: print the value, or compare it when told how.
+            if (a.size() == 3) return a[1] + " answers; compare with OP VALUE, or give no more words to print it";
+            const std::string value = op->answer();
+            if (a.size() == 2) {
+                std::cout << a[0] << "." << a[1] << " = " << value << "\n";
+                return std::string();
+            }
+            return CompareValue(a[0] + "." + a[1], value, a[2], {a.begin() + 3, a.end()});
+        }
+        if (a.size() > 3) return std::string("usage: call TARGET METHOD [ARG]");
         const bool given = a.size() == 3;
         if ((op->kind == ArgKind::None) == given)
             return a[1] + " takes " + ArgKindName(op->kind) + (given ? "" : "; give it one");

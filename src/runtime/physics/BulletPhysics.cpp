@@ -202,7 +202,7 @@ bool BulletPhysics::Overlapping(const Collider& a, const Collider& b) {
     return ea->inWorld && eb->inWorld && Touching(*ea, *eb);
 }
 
-bool BulletPhysics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit) const {
+bool BulletPhysics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, RayStops stops) const {
     hit = RaycastHit{};
     const float length = glm::length(direction);
     if (!scene_ || !(length > 1e-6f)) return false;
@@ -214,9 +214,10 @@ bool BulletPhysics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHi
     // The broadphase walks the boxes along the ray; each shape is then met exactly.
     struct Nearest : btBroadphaseRayCallback {
         Vec3 origin, dir;
+        bool skipZones;
         float best = kRayLength;
         const Entry* entry = nullptr;
-        Nearest(const Vec3& o, const Vec3& d) : origin(o), dir(d) {
+        Nearest(const Vec3& o, const Vec3& d, bool skip) : origin(o), dir(d), skipZones(skip) {
             for (int i = 0; i < 3; ++i) {
                 m_rayDirectionInverse[i] = d[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / d[i];
                 m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
@@ -226,6 +227,7 @@ bool BulletPhysics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHi
         bool process(const btBroadphaseProxy* proxy) override {
             if (!(proxy->m_collisionFilterMask & kQuery)) return true;
             const auto* e = static_cast<const Entry*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+            if (skipZones && e->collider->IsTrigger() && !e->collider->IsBody()) return true;
             float t = 0.0f;
             if (IsLive(*e->collider) && RayEnters(e->collider->GetShape(), e->pose, origin, dir, t) && t < best) {
                 best = t;
@@ -233,7 +235,7 @@ bool BulletPhysics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHi
             }
             return true;
         }
-    } nearest(origin, dir);
+    } nearest(origin, dir, stops == RayStops::SkipZones);
     broadphase_->rayTest(ToBt(origin), ToBt(origin + dir * kRayLength), nearest);
     if (!nearest.entry) return false;
     hit.collider = nearest.entry->collider;
@@ -243,10 +245,11 @@ bool BulletPhysics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHi
     return true;
 }
 
-bool BulletPhysics::RaycastFromCamera(const Camera& camera, const Vec2& viewportPoint, RaycastHit& hit) const {
+bool BulletPhysics::RaycastFromCamera(const Camera& camera, const Vec2& viewportPoint, RaycastHit& hit,
+                                      RayStops stops) const {
     const Transform& t = camera.Object().GetTransform();
     const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     const Vec2 ndc = viewportPoint * 2.0f - 1.0f;  // viewport origin bottom-left, y up
     const Vec3 local(ndc.x * tanHalf * camera.aspect, ndc.y * tanHalf, 1.0f);
-    return Raycast(t.Position(), t.Rotation() * local, hit);
+    return Raycast(t.Position(), t.Rotation() * local, hit, stops);
 }

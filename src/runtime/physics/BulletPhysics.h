@@ -32,8 +32,10 @@ public:
     void AfterUpdate(Scene& scene, const Time& time) override;
 
     // Physics
-    bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit) const override;
-    bool RaycastFromCamera(const Camera& camera, const Vec2& viewportPoint, RaycastHit& hit) const override;
+    bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                 RayStops stops = RayStops::Everything) const override;
+    bool RaycastFromCamera(const Camera& camera, const Vec2& viewportPoint, RaycastHit& hit,
+                           RayStops stops = RayStops::Everything) const override;
 
     // Takes the scene's colliders and controllers (a scene built in code calls it once it is built).
     void Attach(Scene& scene);

@@ -36,37 +36,21 @@ struct BulletPhysics::Entry {
     ColliderPose pose;    // as last given to Bullet
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;
-    // The local poses of the object and its ancestors and the collider's own size when it was
-    // last posed. While they hold the collider has not moved and needs no world-matrix walk.
-    struct LocalPose {
-        const Transform* transform;
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale;
-    };
-    std::vector<LocalPose> chain;
+    // The transform's world version and the collider's own size when it was last posed. While
+    // they hold the collider has not moved.
+    uint64_t worldVersion = 0;
     Vec3 center{0.0f};
     Vec3 size{0.0f};
     float radius = 0.0f;
     float height = 0.0f;
 
     bool Unchanged() const {
-        if (collider->Center() != center || collider->Size() != size || collider->Radius() != radius ||
-            collider->Height() != height)
-            return false;
-        const Transform* t = &collider->Object().GetTransform();
-        for (const LocalPose& p : chain) {
-            if (t != p.transform || t->LocalPosition() != p.position || t->LocalRotation() != p.rotation ||
-                t->LocalScale() != p.scale)
-                return false;
-            t = t->Parent();
-        }
-        return t == nullptr;
+        return collider->Object().GetTransform().WorldVersion() == worldVersion && collider->Center() == center &&
+               collider->Size() == size && collider->Radius() == radius && collider->Height() == height;
     }
+    // Called just before the pose is read, so the version belongs to the pose given to Bullet.
     void Remember() {
-        chain.clear();
-        for (const Transform* t = &collider->Object().GetTransform(); t; t = t->Parent())
-            chain.push_back({t, t->LocalPosition(), t->LocalRotation(), t->LocalScale()});
+        worldVersion = collider->Object().GetTransform().WorldVersion();
         center = collider->Center();
         size = collider->Size();
         radius = collider->Radius();

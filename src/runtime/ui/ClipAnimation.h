@@ -41,6 +41,7 @@ public:
     void Play(const std::string& clip) override;
     bool IsPlaying() const override { return playing_; }
     bool IsPlaying(const std::string& clip) const override;
+    std::string PlayingClip() const override { return playing_ ? clips_[current_].name : std::string(); }
     void SetSpeed(const std::string& clip, float speed) override;
 
     // Advances the playing clip by seconds of game time: fires the events passed, applies the tracks.

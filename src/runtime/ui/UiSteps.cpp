@@ -54,6 +54,42 @@ void Lift(Input& in, int id) {
 
 std::string Describe(const Widget* w) { return w ? "'" + w->Object().Path() + "'" : "nothing"; }
 
+void Tap(ScriptContext& ctx, Vec2 at);
+
+// Taps a shown button at its centre, as a finger would; what stood in the way otherwise.
+std::string ClickButton(ScriptContext& ctx, UiSystem& ui, GameObject& o) {
+    Button* b = o.GetComponent<Button>();
+    if (!b) return "'" + o.Path() + "' has no Button";
+    if (!o.ActiveInHierarchy()) return "button '" + o.Path() + "' is hidden (its object is inactive)";
+    if (!b->raycastTarget) return "button '" + o.Path() + "' takes no pointers (raycastTarget is false)";
+    const CanvasMapping m = ui.Mapping();
+    const Vec2 at = m.ScreenCentre(*b);
+    const Vec4 screen(m.origin, m.ToScreen(Vec2(kCanvasWidth, kCanvasHeight)));
+    if (at.x < screen.x || at.y < screen.y || at.x >= screen.z || at.y >= screen.w)
+        return "button '" + o.Path() + "' lies off the screen";
+    if (Widget* top = ui.TargetAt(at); top != b) return "button '" + o.Path() + "' is covered by " + Describe(top);
+    Tap(ctx, at);
+    return "";
+}
+
+// The one button the usable objects name as their "InteractionButton".
+GameObject* InteractionButton(ScriptContext& ctx, std::string& error) {
+    Scene* scene = ctx.engine.CurrentScene();
+    if (!scene) return error = "no scene is loaded", nullptr;
+    GameObject* found = nullptr;
+    for (Behaviour* b : scene->FindAll<Behaviour>()) {
+        const auto* targets = scene->ReferenceOf(b, "InteractionButton");
+        if (!targets || targets->empty() || !(*targets)[0]) continue;
+        if (found && found != (*targets)[0])
+            return error = "the scene's objects name two interaction buttons: '" + found->Path() + "' and '" +
+                           (*targets)[0]->Path() + "'",
+                   nullptr;
+        found = (*targets)[0];
+    }
+    if (!found) error = "no object of the scene names an InteractionButton";
+    return found;
+}
+
 float Number(const std::string& text, const char* what) {
     size_t used = 0;
     const float v = std::stof(text, &used);
@@ -150,18 +186,16 @@ void AddUiSteps(ScriptSteps& steps, UiSystem& ui) {
         std::string error;
         GameObject* o = ctx.ResolveObject(a[0], error);
         if (!o) return error;
-        Button* b = o->GetComponent<Button>();
-        if (!b) return "'" + o->Path() + "' has no Button";
-        if (!o->ActiveInHierarchy()) return "button '" + o->Path() + "' is hidden (its object is inactive)";
-        if (!b->raycastTarget) return "button '" + o->Path() + "' takes no pointers (raycastTarget is false)";
-        const CanvasMapping m = ui.Mapping();
-        const Vec2 at = m.ScreenCentre(*b);
-        const Vec4 screen(m.origin, m.ToScreen(Vec2(kCanvasWidth, kCanvasHeight)));
-        if (at.x < screen.x || at.y < screen.y || at.x >= screen.z || at.y >= screen.w)
-            return "button '" + o->Path() + "' lies off the screen";
-        if (Widget* top = ui.TargetAt(at); top != b) return "button '" + o->Path() + "' is covered by " + Describe(top);
-        Tap(ctx, at);
-        return "";
+        return ClickButton(ctx, ui, *o);
+    });
+
+    steps.Add("use", "use  (taps the interaction button)", [&ui](ScriptContext& ctx, const std::vector<std::string>& a) -> std::string {
+        if (!a.empty()) return "usage: use";
+        std::string error;
+        GameObject* o = InteractionButton(ctx, error);
+        if (!o) return error;
+        if (!o->ActiveInHierarchy()) return "the interaction button '" + o->Path() + "' is hidden: no usable object is offered";
+        return ClickButton(ctx, ui, *o);
     });
 
     steps.Add("tap", "tap X Y  (screen pixels, origin bottom-left)", [](ScriptContext& ctx, const std::vector<std::string>& a) -> std::string {
@@ -179,15 +213,19 @@ void AddUiSteps(ScriptSteps& steps, UiSystem& ui) {
         return "";
     });
 
-    steps.Add("expect-text", "expect-text PATH TEXT", [](ScriptContext& ctx, const std::vector<std::string>& a) -> std::string {
-        if (a.size() < 2) return "usage: expect-text PATH TEXT";
+    steps.Add("expect-text", "expect-text PATH [=] TEXT", [](ScriptContext& ctx, const std::vector<std::string>& a) -> std::string {
+        if (a.size() < 2) return "usage: expect-text PATH [=] TEXT";
         std::string error;
         GameObject* o = ctx.ResolveObject(a[0], error);
         if (!o) return error;
         const Text* label = o->GetComponentInChildren<Text>();
         if (!label) return "'" + o->Path() + "' has no Text on it or below it";
-        std::string want = a[1];
-        for (size_t i = 2; i < a.size(); ++i) want += " " + a[i];
+        // "expect-text PATH = TEXT": the whole label, exactly.
+        const bool exact = a[1] == "=" && a.size() > 2;
+        std::string want = a[exact ? 2 : 1];
+        for (size_t i = exact ? 3 : 2; i < a.size(); ++i) want += " " + a[i];
+        if (exact && label->GetText() != want)
+            return "'" + label->Object().Path() + "' shows \"" + label->GetText() + "\", expected exactly \"" + want + "\"";
         if (label->GetText().find(want) == std::string::npos)
             return "'" + label->Object().Path() + "' shows \"" + label->GetText() + "\", expected it to contain \"" + want + "\"";
         return "";
