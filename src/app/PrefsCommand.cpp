@@ -100,7 +100,13 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::string& dat
         }
     } else {
         WipeProgress(*store);
-        std::cout << "wrote 0 to " << PROGRESS_WIPE_KEYS.size() << " progress keys in " << store->File() << "\n";
     }
+    // A write that did not reach the file is a failure, whatever the store keeps in memory.
+    if (!store->Saved()) {
+        std::cerr << "prefs " << verb << ": nothing was saved to " << store->File() << ": " << store->SaveError() << "\n";
+        return 1;
+    }
+    if (verb == "reset-progress")
+        std::cout << "wrote 0 to " << PROGRESS_WIPE_KEYS.size() << " progress keys in " << store->File() << "\n";
     return 0;
 }

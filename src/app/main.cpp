@@ -1,5 +1,7 @@
 // nightward: the game, the headless runner and the save tool.
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdio>
 #include <iostream>
 
 #include "app/App.h"
@@ -9,8 +11,29 @@
 
 namespace {
 
+constexpr int MAX_WINDOW_SIDE = 16384;         // pixels; beyond any display and any GL texture
+constexpr double MAX_RUN_SECONDS = 7 * 86400;  // a week of game time
+
 bool ParseSize(const std::string& text, int& w, int& h) {
-    return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
+    int used = 0;
+    return std::sscanf(text.c_str(), "%dx%d%n", &w, &h, &used) == 2 && used == static_cast<int>(text.size()) &&
+           w > 0 && h > 0 && w <= MAX_WINDOW_SIDE && h <= MAX_WINDOW_SIDE;
+}
+
+// Digits only, within 64 bits.
+bool ParseSeed(const std::string& text, uint64_t& seed) {
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, seed);
+    return !text.empty() && text[0] != '-' && ec == std::errc() && at == end;
+}
+
+bool ParseSeconds(const std::string& text, float& seconds) {
+    const char* end = text.data() + text.size();
+    double v = 0.0;
+    const auto [at, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || at != end || !(v >= 0.0 && v <= MAX_RUN_SECONDS)) return false;
+    seconds = static_cast<float>(v);
+    return true;
 }
 
 }  // namespace
@@ -22,13 +45,13 @@ int main(int argc, char** argv) {
     options.headless = false;
     std::string dataDir;
     std::vector<std::string> sets;
-    std::string size;
+    std::string size, seed, seconds;
     app.add_flag("--headless", options.headless, "Run with no window and no audio, on a fixed clock");
     app.add_option("--scene", options.scene, "Scene to start (a name under assets/scenes, or a .json file)");
-    app.add_option("--seed", options.seed, "Seed of the random numbers");
+    app.add_option("--seed", seed, "Seed of the random numbers");
     app.add_option("--data-dir", dataDir, "Folder of the saves (default: the user's data folder)");
     app.add_option("--script", options.script, "Scenario script to run (see docs/scripting.md)")->check(CLI::ExistingFile);
-    app.add_option("--seconds", options.seconds, "Run this many seconds of game time, then exit");
+    app.add_option("--seconds", seconds, "Run this many seconds of game time, then exit");
     app.add_option("--set", sets, "Write KEY=VALUE into the store before starting");
     app.add_flag("--windowed", options.windowed, "Open a window instead of full screen");
     app.add_option("--size", size, "Window size, WxH");
@@ -42,13 +65,26 @@ int main(int argc, char** argv) {
     CLI::App* prefs = app.add_subcommand("prefs", "Inspect and repair saves: list | get KEY | set KEY VALUE | reset-progress");
     prefs->add_option("args", prefsArgs, "list | get KEY | set KEY VALUE | reset-progress")->required();
     prefs->fallthrough();  // --data-dir may come after the subcommand
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help and --version end here too, with 0; a bad command line exits 2, as tools do.
+        return app.exit(e) == 0 ? 0 : 2;
+    }
 
     if (dataDir.empty()) dataDir = DefaultDataDir();
     options.dataDir = dataDir;
     if (*prefs) return RunPrefsCommand(prefsArgs, dataDir);
     if (!size.empty() && !ParseSize(size, options.width, options.height)) {
-        std::cerr << "--size must be WIDTHxHEIGHT, e.g. 1280x720 (got '" << size << "')\n";
+        std::cerr << "--size must be WIDTHxHEIGHT, e.g. 1280x720, each 1 to " << MAX_WINDOW_SIDE << " (got '" << size << "')\n";
+        return 2;
+    }
+    if (!seed.empty() && !ParseSeed(seed, options.seed)) {
+        std::cerr << "--seed must be a whole number from 0 to " << UINT64_MAX << " (got '" << seed << "')\n";
+        return 2;
+    }
+    if (!seconds.empty() && !ParseSeconds(seconds, options.seconds)) {
+        std::cerr << "--seconds must be a number of seconds from 0 to " << MAX_RUN_SECONDS << " (got '" << seconds << "')\n";
         return 2;
     }
     if (options.headless && !options.screenshot.empty()) {
@@ -74,9 +110,15 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (auto* sqlite = dynamic_cast<SqlitePrefs*>(store.get()); sqlite && !sqlite->Saved()) {
+        std::cerr << "--set: nothing was saved to " << sqlite->File() << ": " << sqlite->SaveError() << "\n";
+        return 1;
+    }
 
     auto runtime = CreateRuntime(options, *store);
-    if ((!record.empty() && !RecordInput(*runtime, record, error)) || (!replay.empty() && !ReplayInput(*runtime, replay, error))) {
+    InputTape* recording = nullptr;
+    if ((!record.empty() && !(recording = RecordInput(*runtime, record, error))) ||
+        (!replay.empty() && !ReplayInput(*runtime, replay, error))) {
         std::cerr << error << "\n";
         return 2;
     }
@@ -85,6 +127,11 @@ int main(int argc, char** argv) {
         std::cerr << error << "\n";
         return 1;
     }
-    if (options.headless) return RunHeadless(*runtime);
-    return RunWindow(*runtime);
+    const int rc = options.headless ? RunHeadless(*runtime) : RunWindow(*runtime);
+    // A recording cut short is a failed run, even when the game itself went well.
+    if (recording && !recording->Close(error)) {
+        std::cerr << error << "\n";
+        return rc ? rc : 1;
+    }
+    return rc;
 }

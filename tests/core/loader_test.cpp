@@ -56,6 +56,7 @@ TEST(Loader, BadFilesAreErrorsNamingFileObjectAndField) {
     const BadCase cases[] = {
         {"syntax", "{\"objects\": [ {\"name\": \"A\",, } ]}", {"bad.json", "not valid JSON", "line 1"}},
         {"no objects", "{\"scene\": 1}", {"bad.json", "\"objects\""}},
+        {"number beyond a double", R"({"objects": [ {"name": "A", "position": [1e400, 0, 0]} ]})", {"bad.json", "1e400"}},
         {"unknown type", R"({"objects": [ {"name": "A", "components": [ {"type": "Nope"} ]} ]})", {"'A'", "unknown component type 'Nope'"}},
         {"missing reference", R"({"objects": [ {"name": "A", "components": [ {"type": "Probe", "other": "B/C"} ]} ]})",
          {"'A'", "Probe.other", "no object at path 'B/C'"}},
@@ -128,6 +129,13 @@ TEST(Loader, MissingSceneNamesWhereItLooked) {
     EXPECT_FALSE(w.engine().LoadNow("NoSuchScene", error));
     EXPECT_NE(error.find("NoSuchScene"), std::string::npos);
     EXPECT_NE(error.find("fixtures"), std::string::npos);
+    // Names too long for a path are scenes that are not there (the throwing check aborted).
+    for (const std::string& name : {std::string(300, 'a'), std::string(5000, 'b') + ".json"}) {
+        EXPECT_FALSE(w.engine().LoadNow(name, error));
+        EXPECT_NE(error.find("not found"), std::string::npos) << error;
+    }
+    const std::string prefab = w.LoadText(R"({"objects": [ {"prefab": ")" + std::string(300, 'p') + R"("} ]})", "bad");
+    EXPECT_NE(prefab.find("unknown prefab"), std::string::npos) << prefab;
 }
 
 // Prefab files in folders below prefabs/ (the building's areas), themselves instancing prefabs.

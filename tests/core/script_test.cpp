@@ -74,6 +74,14 @@ TEST_F(ScriptTest, StepsDriveTheStoreAndOperations) {
                   "call Timer SetStep 7\nexpect step 7\ncall Room/Clock SetStep 8\nexpect step 8\nframes 2\n", &err), 0) << err;
 }
 
+TEST_F(ScriptTest, LinesOfOnlyWhitespaceOfAnyKindAreBlank) {
+    // A form feed or vertical tab passed the blank check and crashed the reader.
+    for (const char* blank : {"\f", "\v", " \f\t", "\r", "\t\v\r"}) {
+        std::string err;
+        EXPECT_EQ(Run(std::string("set days 1\n") + blank + "\nexpect days 1\n", &err), 0) << err;
+    }
+}
+
 TEST_F(ScriptTest, FieldsAndAnswersReadAndCompare) {
     std::string err;
     EXPECT_EQ(Run("expect-field Room/Clock Timer.ringAfter = 2\n"

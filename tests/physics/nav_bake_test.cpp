@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "runtime/nav/NavBake.h"
 #include "runtime/nav/NavWorld.h"
@@ -127,6 +128,36 @@ TEST(NavWorld, RefusesDataThatIsNotANavmesh) {
     EXPECT_FALSE(world.Ready());
     Vec3 p;
     EXPECT_FALSE(world.NearestPoint({0, 0, 0}, p));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NavBake, GeometryBeyondOneTileIsAnErrorNotACrashOrAnHour) {
+    const struct {
+        const char* what;
+        std::vector<NavBox> boxes;
+    } cases[] = {
+        // A box far away overflowed the grid size: a segmentation fault.
+        {"far obstacle", {MakeNavBox({0, -0.2f, 0}, {20, 0, 20}, true), MakeNavBox({2e8f, 0, 0}, {2e8f + 1, 1, 1}, false)}},
+        {"huge floor", {MakeNavBox({0, -0.2f, 0}, {1000, 0, 1000}, true)}},  // 15 s and 2.6 GB, then no polygons
+        {"far along z", {MakeNavBox({0, -0.2f, 0}, {20, 0, 20}, true), MakeNavBox({0, 0, -3e9f}, {1, 1, -3e9f + 1}, false)}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> data;
+        std::string error;
+        EXPECT_FALSE(BakeNavMesh(c.boxes, NavBakeSettings{}, data, error)) << c.what;
+        EXPECT_NE(error.find("spans"), std::string::npos) << c.what << ": " << error;
+    }
+    std::vector<uint8_t> data;
+    std::string error;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(BakeNavMesh({MakeNavBox({0, -0.2f, 0}, {20, 0, 20}, true), MakeNavBox({nan, 0, 0}, {1, 1, 1}, false)},
+                             NavBakeSettings{}, data, error));
+    EXPECT_NE(error.find("finite"), std::string::npos) << error;
+    // A level as large as the tile allows still bakes.
+    EXPECT_TRUE(BakeNavMesh({MakeNavBox({0, -0.2f, 0}, {280, 0, 30}, true)}, NavBakeSettings{}, data, error)) << error;
 }
 
 }  // namespace

@@ -37,3 +37,26 @@ TEST(Particles, EmitForTheDurationThenDieOutOnGameTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Particles, ASceneAsksForNoMoreThanAFrameCanEmit) {
+    const struct {
+        const char* fields;
+        const char* field;
+    } cases[] = {
+        {R"("rate": 1e9)", "rate"},  // one second of game took four
+        {R"("rate": -1)", "rate"},
+        {R"("maxParticles": 100000000)", "maxParticles"},
+        {R"("lifetime": 1e30)", "lifetime"},
+        {R"("lifetime": 0)", "lifetime"},
+    };
+    for (const auto& c : cases) {
+        UiWorld w;
+        const std::string error = w.Load(std::string(R"({ "objects": [ { "name": "Gas", "components": [ { "type": "ParticleSystem", )") +
+                                         c.fields + " } ] } ] }");
+        EXPECT_NE(error.find(std::string("ParticleSystem.") + c.field), std::string::npos) << c.fields << ": " << error;
+    }
+}
+
+}  // namespace

@@ -160,6 +160,23 @@ Buffer NurseAttack() {
     return Reverb(b, 0.5f, 0.5f, 0.2f, 1.2f);
 }
 
+// A shell striking the Nurse: a hard wet impact, then her short pained cry falling away.
+Buffer NurseHit() {
+    Buffer b(kRate, 1.3f);
+    b.Mix(Thump(kRate, 150, 48, 0.025f, 0.09f), 0.0f, 1.0f);
+    b.Mix(Burst(kRate, 300, 3000, 0.002f, 0.05f, 520), 0.0f, 0.7f);
+    Buffer splat = WhiteNoise(kRate, 0.3f, 521);
+    Filter(splat, K::BandPass, [](float t) { return 900.0f * std::exp(-t / 0.1f) + 200.0f; }, 3.0f);
+    Shape(splat, [](float t) { return AttackDecay(t, 0.003f, 0.08f); });
+    b.Mix(splat, 0.02f, 1.1f);
+    const float cry = 0.7f;
+    Buffer yelp = Shriek(cry, [](float t) { return 520.0f - 260.0f * t; }, 6.0f, 522);
+    Shape(yelp, [=](float t) { return AttackHoldRelease(t, 0.03f, 0.15f, cry - 0.18f); });
+    b.Mix(yelp, 0.12f, 0.6f);
+    Saturate(b, 1.5f);
+    return Reverb(b, 0.5f, 0.5f, 0.2f, 0.8f);
+}
+
 // A blade into flesh: quick swish, dull impact, a wet squelch falling in pitch.
 Buffer Stab() {
     Buffer b(kRate, 0.8f);
@@ -209,6 +226,7 @@ std::vector<SoundRecipe> BodySounds() {
         {"nurse-breath-mad", true, 0.7f, "the Nurse enraged: fast, growling breaths", NurseBreathMad},
         {"nurse-scream", false, 0.9f, "the Nurse's shriek, rising then dropping, in a long hall", NurseScream},
         {"nurse-attack", false, 0.9f, "the Nurse's snarl as she seizes the player", NurseAttack},
+        {"nurse-hit", false, 0.9f, "a shell striking the Nurse and her short pained cry", NurseHit},
         {"stab", false, 0.9f, "a blade striking flesh: swish, thud, wet squelch", Stab},
         {"body-drop", false, 0.9f, "a body falling onto the floor", BodyDrop},
     };

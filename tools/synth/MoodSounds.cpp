@@ -317,6 +317,20 @@ Buffer DeathSting() {
     return Reverb(b, 0.9f, 0.4f, 0.4f, 3.0f);
 }
 
+// The sixth-sense potion: a glass stopper's clink, then a sinking whoosh into her eyes.
+Buffer SixthSense() {
+    Buffer b(kRate, 1.6f);
+    b.Mix(Clang(kRate, 2400, 0.25f, 470), 0.0f, 0.5f);
+    Buffer whoosh = PinkNoise(kRate, 1.4f, 471);
+    Filter(whoosh, K::BandPass, [](float t) { return 3000.0f * std::exp(-t * 2.2f) + 150.0f; }, 2.5f);
+    Shape(whoosh, [](float t) { return AttackHoldRelease(t, 0.3f, 0.4f, 0.7f); });
+    b.Mix(whoosh, 0.08f, 0.9f);
+    Buffer tone = SineSweep(kRate, 1.4f, [](float t) { return 330.0f - 160.0f * t; });
+    Shape(tone, [](float t) { return 0.3f * AttackHoldRelease(t, 0.2f, 0.5f, 0.7f); });
+    b.Mix(tone, 0.1f, 1.0f);
+    return Reverb(b, 0.7f, 0.4f, 0.35f, 1.0f);
+}
+
 }  // namespace
 
 std::vector<SoundRecipe> MoodSounds() {
@@ -328,6 +342,7 @@ std::vector<SoundRecipe> MoodSounds() {
         {"whispers", false, 0.7f, "several voices whispering close by", WhispersNear},
         {"whispers-far", false, 0.6f, "whispering down the hall", WhispersFar},
         {"murmur", false, 0.7f, "two voices talking low behind a closed door (13 s)", Murmur},
+        {"sixth-sense", false, 0.7f, "the sixth-sense potion: a glass clink, a whoosh sinking away", SixthSense},
         {"glitch", false, 0.7f, "a stuttering, bit-crushed glitch", Glitch},
         {"baby-run", false, 0.8f, "small bare feet running past and a giggle", BabyRun},
         {"win-sting", false, 0.85f, "escape: a rising swell into an open chord", WinSting},

@@ -67,6 +67,17 @@ Buffer DoorLocked() {
     return Reverb(b, 0.5f, 0.5f, 0.2f, 0.9f);
 }
 
+// A thin steel cabinet door: the catch springing, a short dry squeal of the hinge and the
+// sheet metal wobbling as it swings clear.
+Buffer StorageOpen() {
+    Buffer b(kRate, 1.3f);
+    b.Mix(Latch(0.6f, 70), 0.0f, 0.6f);
+    b.Mix(Creak(0.55f, 90, 320, 71), 0.08f, 0.55f);
+    b.Mix(Clang(kRate, 430, 0.35f, 72), 0.55f, 0.22f);
+    b.Mix(Tick(kRate, 2600, 0.01f, 73), 0.6f, 0.2f);
+    return Reverb(b, 0.4f, 0.4f, 0.2f, 0.7f);
+}
+
 // A heavy lock turning over, then the bolt sliding free.
 Buffer DoorUnlock() {
     Buffer b(kRate, 1.0f);
@@ -423,6 +434,7 @@ std::vector<SoundRecipe> WorldSounds() {
         {"door-close", false, 0.9f, "a heavy door thudding shut, the latch catching", DoorClose},
         {"door-locked", false, 0.8f, "the handle rattled against a locked bolt", DoorLocked},
         {"door-unlock", false, 0.8f, "a heavy lock turning and the bolt sliding free", DoorUnlock},
+        {"storage-open", false, 0.7f, "a steel cabinet's catch springing and its door squealing open", StorageOpen},
         {"item-pickup", false, 0.6f, "lifting an item: a rustle and two soft chime notes", ItemPickup},
         {"key-pickup", false, 0.7f, "a ring of keys jingling", KeyPickup},
         {"bell", false, 0.85f, "a large old bell tolling once, long ring", Bell},

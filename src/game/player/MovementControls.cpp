@@ -27,9 +27,15 @@ void MovementControls::Bind(Binder& b) {
     b("CrouchAnim", CrouchAnim);
     b.Op("StopMoving", &MovementControls::StopMoving);
     b.Op("StartMoving", &MovementControls::StartMoving);
+    b.Op("EndMoving", &MovementControls::EndMoving);
     b.Op("Crouch", &MovementControls::Crouch);
     b.Op("SetCrawl", &MovementControls::SetCrawl);
     b.Op("SetSensitivity", &MovementControls::SetSensitivity);
+    b.Op("isCrawling", &MovementControls::isCrawling);
+    b.State("Move", Move);
+    b.State("held", held);
+    b.State("ended", ended);
+    b.State("CrawlDisabled", CrawlDisabled);
 }
 
 void MovementControls::Start() {
@@ -100,8 +106,14 @@ void MovementControls::StopMoving() {
 }
 
 void MovementControls::StartMoving() {
+    if (held || ended) return;
     Move = true;
     if (fps) fps->SetEnabled(true);
+}
+
+void MovementControls::HoldInPlace(bool h) {
+    held = h;
+    if (held) StopMoving();
 }
 
 void MovementControls::Crouch() {
@@ -140,4 +152,9 @@ void MovementControls::WriteWalkingSpeeds() {
 }
 void MovementControls::WriteCrawlingSpeeds() {
     if (fps) fps->SetSpeeds(3.0f, 3.0f, 3.0f);
+}
+
+void MovementControls::EndMoving() {
+    StopMoving();
+    ended = true;
 }

@@ -24,7 +24,15 @@ public:
 
     // Freezes the player: no input, no movement sounds, no run, controller off.
     void StopMoving();
+    // Gives the controls back, unless a trap holds the player or their day has ended: whoever
+    // asks (a resume, the end of the sixth-sense view, a freed foot), those win.
     void StartMoving();
+    // A trap takes hold of the player (stops them) or lets go (they stay stopped until StartMoving).
+    void HoldInPlace(bool held);
+    // Death or victory: stopped for the rest of the day.
+    void EndMoving();
+    bool IsHeld() const { return held; }
+    bool HasEnded() const { return ended; }
     // The crawl button: toggles crawling unless crawl changes are disabled.
     void Crouch();
     void SetCrawl(bool c) { CrawlDisabled = c; }
@@ -60,6 +68,8 @@ private:
     bool crawl = false;
     bool running = false;
     bool Move = true;
+    bool held = false;   // a trap holds the player
+    bool ended = false;  // dead or won
     bool CrawlDisabled = false;
     float LookSensitivity = 0.1f;  // look axis units per pixel of drag
 };

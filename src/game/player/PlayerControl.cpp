@@ -65,6 +65,13 @@ void PlayerControl::Bind(Binder& b) {
     b.Op("Win", &PlayerControl::Win);
     b.Op("Die", &PlayerControl::Die);
     b.Op("DieByTrap", &PlayerControl::DieByTrap);
+    b.Op("isDead", &PlayerControl::isDead);
+    b.Op("GetHiding", &PlayerControl::GetHiding);
+    b.Op("IsInsideRoom", &PlayerControl::IsInsideRoom);
+    b.State("dead", dead);
+    b.State("Won", Won);
+    b.State("isHiding", isHiding);
+    b.State("insideRoom", insideRoom);
 }
 
 void PlayerControl::Start() {
@@ -184,6 +191,7 @@ bool PlayerControl::GetStarting() {
 void PlayerControl::Win() {
     if (dead) return;
     Won = true;
+    if (Movement) Movement->EndMoving();
     if (Control) Control->AfterWin();
 }
 
@@ -198,7 +206,7 @@ void PlayerControl::Die() {
     }
     dead = true;
     Hide(Controls);
-    if (Movement) Movement->StopMoving();
+    if (Movement) Movement->EndMoving();
     if (Cam && NurseFront) {
         // The view is carried by the Nurse's face from now on.
         Transform& cam = Cam->GetTransform();
@@ -220,6 +228,6 @@ void PlayerControl::DieByTrap() {
     for (AudioSource* s : PlayerMovementAudio) Hide(s);
     Hide(PlayerGun);
     Hide(Controls);
-    if (Movement) Movement->StopMoving();
+    if (Movement) Movement->EndMoving();
     if (Control) Control->AfterDeath();
 }

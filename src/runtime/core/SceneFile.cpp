@@ -30,7 +30,7 @@ bool ReadJsonFile(const std::string& file, json& out, std::string& error) {
     text << in.rdbuf();
     try {
         out = json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number beyond the double range (1e400)
         error = file + ": not valid JSON: " + e.what();
         return false;
     }
@@ -108,7 +108,8 @@ private:
         if (auto it = files_.find(name); it != files_.end()) return it->second;
         for (const auto& dir : source_.prefabDirs) {
             const std::string path = dir + "/" + name + ".json";
-            if (!fs::exists(path)) continue;
+            std::error_code ec;  // a name too long for a path is no prefab, not an abort
+            if (!fs::exists(path, ec)) continue;
             json j;
             std::string error;
             if (!ReadJsonFile(path, j, error)) throw LoadError{error};
@@ -472,10 +473,11 @@ void ResolveCalls(std::vector<PendingCall>& calls, Scene& scene, std::vector<std
 }  // namespace
 
 std::string FindSceneFile(const SceneSource& source, const std::string& name) {
-    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) return fs::exists(name) ? name : "";
+    std::error_code ec;  // a name too long for a path is a scene that is not there, not an abort
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) return fs::exists(name, ec) ? name : "";
     for (const auto& dir : source.sceneDirs) {
         const std::string path = dir + "/" + name + ".json";
-        if (fs::exists(path)) return path;
+        if (fs::exists(path, ec)) return path;
     }
     return "";
 }

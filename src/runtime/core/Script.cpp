@@ -96,8 +96,9 @@ Behaviour* ScriptContext::ResolveTarget(const std::string& target, const std::st
 }
 
 void ScriptContext::RunFrames(int frames) {
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !stopRequested; ++i) {
         for (auto& hook : beforeFrame) hook();
+        if (stopRequested) break;
         engine.Frame(frameSeconds);
     }
 }
@@ -121,10 +122,11 @@ int RunScript(const std::string& file, ScriptContext& ctx, const ScriptSteps& st
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
-        const size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#') continue;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::vector<std::string> tokens = Tokenize(line);
+        // Blank means what the tokenizer skips (a form feed, a vertical tab too).
+        if (tokens.empty() || tokens[0][0] == '#') continue;
+        const size_t first = line.find_first_not_of(" \t\f\v");
         const std::string name = tokens[0];
         tokens.erase(tokens.begin());
         const ScriptSteps::Entry* step = steps.Find(name);
@@ -142,6 +144,10 @@ int RunScript(const std::string& file, ScriptContext& ctx, const ScriptSteps& st
         }
         if (!failure.empty()) {
             std::cerr << file << ":" << lineNo << ": " << line.substr(first) << "\n  " << failure << "\n";
+            return 1;
+        }
+        if (ctx.stopRequested) {
+            std::cerr << file << ":" << lineNo << ": stopped here (the window closed or the run was asked to end)\n";
             return 1;
         }
     }

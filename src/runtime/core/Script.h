@@ -25,6 +25,8 @@ public:
     void RunSeconds(float seconds);
     // Hook run before every frame a step runs (input steps hold the joystick this way).
     std::vector<std::function<void()>> beforeFrame;
+    // Set by a hook when the run must end (the window closed, SIGTERM): no more frames or steps.
+    bool stopRequested = false;
 };
 
 // A step returns "" on success, or what went wrong (expected and actual value).
@@ -47,5 +49,6 @@ private:
 // The steps of the core: wait, frames, set, expect, expect-active, call, load, print.
 void AddCoreSteps(ScriptSteps& steps);
 
-// Runs a script file; returns 0 when every step passed, otherwise prints "FILE:LINE: message" and returns 1.
+// Runs a script file; returns 0 when every step passed, otherwise prints "FILE:LINE: message" and
+// returns 1 (also when the run was stopped before the script's end).
 int RunScript(const std::string& file, ScriptContext& ctx, const ScriptSteps& steps);

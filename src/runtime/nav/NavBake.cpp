@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -13,6 +14,10 @@ namespace {
 
 // Bump when the bake or the data layout changes, so old cache files stop matching.
 constexpr uint64_t kBakeVersion = 1;
+
+// One tile of navmesh covers the level: beyond this many cells a side the bake takes seconds and
+// gigabytes and still cannot fit the polygons into a tile (at 0.15 m cells, about 300 m).
+constexpr double kMaxCellsPerSide = 2048.0;
 
 // Recast reports through its context; we keep the errors and warnings for the message.
 class NavBuildContext : public rcContext {
@@ -128,6 +133,17 @@ bool BakeNavMesh(const std::vector<NavBox>& boxes, const NavBakeSettings& s, std
     for (const NavBox& b : boxes)
         if (!b.walkable) ordered.push_back(&b);
 
+    if (!(s.cellSize > 0.0f && s.cellHeight > 0.0f)) {
+        error = "navmesh cell size and height must be above 0";
+        return false;
+    }
+    for (const NavBox* b : ordered)
+        for (const Vec3& c : b->corners)
+            if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) {
+                error = "level geometry has a box at a position that is not a finite number";
+                return false;
+            }
+
     std::vector<float> verts;
     std::vector<int> tris;
     std::vector<unsigned char> areas;
@@ -155,6 +171,15 @@ bool BakeNavMesh(const std::vector<NavBox>& boxes, const NavBakeSettings& s, std
     // Start the voxel columns on a whole number of cells, nudged up a hair: Recast rounds span tops
     // up, and float noise would otherwise lift a floor at y = 0 by one cell.
     cfg.bmin[1] = std::floor(cfg.bmin[1] / cfg.ch) * cfg.ch + cfg.ch * 0.01f;
+    // In doubles before Recast's ints: a far-flung box would overflow them.
+    const double spanX = double(cfg.bmax[0]) - cfg.bmin[0], spanZ = double(cfg.bmax[2]) - cfg.bmin[2];
+    if (spanX / cfg.cs > kMaxCellsPerSide || spanZ / cfg.cs > kMaxCellsPerSide) {
+        char what[160];
+        std::snprintf(what, sizeof what, "level geometry spans %.0f x %.0f m; the navmesh covers at most %.0f m a side",
+                      spanX, spanZ, kMaxCellsPerSide * cfg.cs);
+        error = what;
+        return false;
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     NavBuildContext ctx;

@@ -4,8 +4,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <chrono>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -36,8 +38,19 @@ std::string Exec(sqlite3* db, const std::string& sql) {
     return why;
 }
 
+// A write that failed for want of space (SQLite reports a shared-memory file it could not
+// grow as an I/O error; the errno says what it was).
+bool IsSpaceError(sqlite3* db, int rc) {
+    const int e = db ? sqlite3_system_errno(db) : 0;
+    return (rc & 0xff) == SQLITE_FULL || e == ENOSPC || e == EDQUOT || e == EFBIG;
+}
+
 // The reason a read failed, in the player's words where SQLite's are cryptic.
 std::string Reason(sqlite3* db, int rc) {
+    if (IsSpaceError(db, rc)) {
+        const int e = db ? sqlite3_system_errno(db) : 0;
+        return std::string("the disk is full") + (e ? std::string(" (") + std::strerror(e) + ")" : "") + "; free some space";
+    }
     switch (rc & 0xff) {
         case SQLITE_NOTADB: return "it is not a SQLite database (damaged, or replaced by another file)";
         case SQLITE_CORRUPT: return std::string("it is damaged (") + sqlite3_errmsg(db) + ")";
@@ -103,7 +116,7 @@ namespace {
 
 struct Loaded {
     bool fresh = false;        // an empty file: nothing to keep, the schema is still to be made
-    bool accessError = false;  // the read failed on permissions, not on what the file holds
+    bool environmentError = false;  // the read failed on permissions, space or I/O, not on what the file holds
     std::map<std::string, Prefs::Entry> values;
 };
 
@@ -111,7 +124,7 @@ struct Loaded {
 std::string ReadStore(const std::string& file, Loaded& out) {
     Connection c;
     int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr);
-    out.accessError = IsAccessError(rc);
+    out.environmentError = IsAccessError(rc) || IsSpaceError(c.db, rc);
     if (rc != SQLITE_OK) return Reason(c.db, rc);
     std::string why;
     sqlite3_stmt* st = nullptr;
@@ -123,7 +136,7 @@ std::string ReadStore(const std::string& file, Loaded& out) {
         if (!text || std::string(text) != "ok") why = std::string("it is damaged (") + (text ? text : "?") + ")";
     } else {
         why = Reason(c.db, rc);
-        out.accessError = IsAccessError(rc);
+        out.environmentError = IsAccessError(rc) || IsSpaceError(c.db, rc) || (rc & 0xff) == SQLITE_IOERR;
     }
     sqlite3_finalize(st);
     if (!why.empty()) return why;
@@ -195,12 +208,25 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& dir, std::stri
         return nullptr;
     }
     const std::string file = (fs::absolute(dir, ec).lexically_normal() / STORE_FILE).string();
-    const auto status = fs::status(file, ec);
+    // The link itself, not what it points to: a store on storage that is not there (an unmounted
+    // card or share) must be neither replaced by a fresh one nor removed.
+    const auto status = fs::symlink_status(file, ec);
     if (ec && ec != std::errc::no_such_file_or_directory) {
         error = "cannot read the save file " + file + ": " + ec.message();
         return nullptr;
     }
-    const bool existed = fs::exists(status);
+    // What a failed first open removes again: the new file, never the link to it.
+    std::string created = file;
+    if (fs::is_symlink(status) && !fs::exists(file, ec)) {
+        const fs::path target = fs::read_symlink(file, ec);
+        created = (target.is_absolute() ? target : fs::path(file).parent_path() / target).string();
+        if (!fs::is_directory(fs::path(created).parent_path(), ec)) {
+            error = "cannot use the save file " + file + ": it is a link to " + target.string() +
+                    ", whose folder is not there (storage not mounted?). It was left untouched.";
+            return nullptr;
+        }
+    }
+    const bool existed = fs::exists(file, ec);
     const SideFiles sideFiles(file);
     Loaded loaded;
     loaded.fresh = !existed;
@@ -209,7 +235,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& dir, std::stri
             sideFiles.RemoveNew();
             error = "cannot use the save file " + file + ": " + why + ". It was left untouched";
             // A sound file behind bad permissions is fixed by the permissions, not by moving it.
-            error += loaded.accessError ? "." : "; move it away to start with a new store.";
+            error += loaded.environmentError ? "." : "; move it away to start with a new store.";
             return nullptr;
         }
     }
@@ -220,7 +246,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& dir, std::stri
         error = "cannot save to " + file + ": " + why;
         sqlite3_close(checkpointDb.Release());
         sqlite3_close(db.Release());
-        if (!existed) fs::remove(file, ec);
+        if (!existed) fs::remove(created, ec);
         sideFiles.RemoveNew();
         return nullptr;
     };
@@ -284,7 +310,7 @@ SqlitePrefs::~SqlitePrefs() {
     if (checkpointer_.joinable()) checkpointer_.join();
     if (!unsaved_.empty() && !SaveUnsaved())
         std::cerr << "nightward: " << unsaved_.size() << " value(s) could not be saved to " << file_ << ": "
-                  << sqlite3_errmsg(db_) << "\n";
+                  << saveError_ << "\n";
     sqlite3_finalize(upsert_);
     sqlite3_close(checkpointDb_);
     sqlite3_close(db_);  // the last connection checkpoints the WAL into the file and removes it
@@ -331,7 +357,7 @@ void SqlitePrefs::Store(const std::string& key, Value value) {
         return;
     }
     if (!failureReported_) {
-        std::cerr << "nightward: cannot save '" << key << "' to " << file_ << " (" << sqlite3_errmsg(db_)
+        std::cerr << "nightward: cannot save '" << key << "' to " << file_ << " (" << saveError_
                   << "); the game keeps it in memory and retries with every later save\n";
         failureReported_ = true;
     }
@@ -343,24 +369,34 @@ bool SqlitePrefs::Upsert(const std::string& key, const Value& value) {
     else if (std::isnan(value.f)) sqlite3_bind_null(upsert_, 2);  // what SQLite would store for a NaN anyway
     else sqlite3_bind_double(upsert_, 2, value.f);
     const int rc = sqlite3_step(upsert_);
+    if (rc != SQLITE_DONE) Failed(rc);
     sqlite3_reset(upsert_);
     return rc == SQLITE_DONE;
 }
 
+// Keeps why a save failed before anything else (a rollback) replaces SQLite's message.
+void SqlitePrefs::Failed(int rc) { saveError_ = Reason(db_, rc); }
+
 // Saves every unsaved key in one transaction.
 bool SqlitePrefs::SaveUnsaved() {
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    auto abandon = [this](int rc) {
+        Failed(rc);
+        // A full disk may already have rolled the transaction back.
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+    if (int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) return abandon(rc);
     for (const std::string& key : unsaved_) {
         if (!Upsert(key, values_[key])) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            const std::string why = saveError_;
+            abandon(SQLITE_ERROR);
+            saveError_ = why;
             return false;
         }
     }
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
-    }
+    if (int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) return abandon(rc);
     unsaved_.clear();
+    saveError_.clear();
     return true;
 }
 

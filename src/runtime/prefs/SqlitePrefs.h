@@ -36,6 +36,9 @@ public:
     // Whether the key is stored, and as a float.
     bool Has(const std::string& key, bool* isFloat = nullptr) const;
     const std::string& File() const { return file_; }
+    // Every write so far is in the file; otherwise SaveError() says why the last save failed.
+    bool Saved() const { return unsaved_.empty(); }
+    const std::string& SaveError() const { return saveError_; }
 
 private:
     struct Value {
@@ -48,6 +51,7 @@ private:
     void Store(const std::string& key, Value value);
     bool Upsert(const std::string& key, const Value& value);
     bool SaveUnsaved();
+    void Failed(int rc);
     void CheckpointLoop();
 
     std::string file_;
@@ -56,6 +60,7 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     std::set<std::string> unsaved_;        // keys whose last save failed (disk full); retried on the next write
     bool failureReported_ = false;
+    std::string saveError_;                // why the last save failed
 
     sqlite3* checkpointDb_ = nullptr;      // the checkpoint thread's own connection
     std::thread checkpointer_;

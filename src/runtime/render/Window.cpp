@@ -188,7 +188,11 @@ int RunWindowed(Runtime& runtime) {
     if (!options.screenshot.empty() || !options.script.empty()) {
         // Scripted and screenshot runs use the fixed clock, so the same run draws the same frames.
         ScriptContext ctx(engine, options.frameSeconds);
-        ctx.beforeFrame.push_back([&] { pump(false); });
+        // SDL turns SIGTERM and SIGINT into a quit event: it ends a scripted run too.
+        ctx.beforeFrame.push_back([&] {
+            pump(false);
+            if (quit) ctx.stopRequested = true;
+        });
         if (!options.script.empty())
             if (int rc = RunScript(options.script, ctx, runtime.steps)) return rc;
         if (options.screenshot.empty()) {

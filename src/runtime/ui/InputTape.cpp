@@ -1,6 +1,8 @@
 #include "runtime/ui/InputTape.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iomanip>
 #include <sstream>
 
@@ -37,9 +39,10 @@ std::string RestOfLine(std::istringstream& in) {
 
 std::unique_ptr<InputTape> InputTape::Record(const std::string& file, std::string& error) {
     auto tape = std::make_unique<InputTape>();
+    tape->file_ = file;
     tape->out_.open(file, std::ios::trunc);
     if (!tape->out_) {
-        error = "cannot write the input recording '" + file + "'";
+        error = "cannot write the input recording '" + file + "': " + std::strerror(errno);
         return nullptr;
     }
     tape->out_ << std::setprecision(9);  // floats round-trip exactly
@@ -111,6 +114,7 @@ void InputTape::Frame(Input& input) {
 }
 
 void InputTape::Write(const Input& in) {
+    if (!writeError_.empty()) return;
     out_ << "frame\n";
     for (const Touch& t : in.Touches())
         out_ << "touch " << t.fingerId << " " << t.position.x << " " << t.position.y << " " << PhaseName(t.phase) << "\n";
@@ -122,7 +126,25 @@ void InputTape::Write(const Input& in) {
     std::sort(axes.begin(), axes.end());
     for (const auto& [name, v] : axes)
         if (v != 0.0f) out_ << "axis " << v << " " << name << "\n";
+    errno = 0;
     out_.flush();  // a crash keeps every frame before it
+    if (!out_) {
+        writeError_ = "the input recording '" + file_ + "' stopped short at frame " + std::to_string(written_ + 1) +
+                      ": " + (errno ? std::strerror(errno) : "write failed");
+        return;
+    }
+    ++written_;
+}
+
+bool InputTape::Close(std::string& error) {
+    if (replaying_ || !out_.is_open()) return true;
+    if (writeError_.empty()) {
+        errno = 0;
+        out_.close();
+        if (out_.fail()) writeError_ = "cannot finish the input recording '" + file_ + "': " + (errno ? std::strerror(errno) : "write failed");
+    }
+    error = writeError_;
+    return error.empty();
 }
 
 void InputTape::Apply(Input& in, const Frame_& f) {
@@ -148,22 +170,23 @@ void InputTape::Apply(Input& in, const Frame_& f) {
 }
 
 namespace {
-bool Attach(Runtime& runtime, std::unique_ptr<InputTape> tape, std::string& error) {
+InputTape* Attach(Runtime& runtime, std::unique_ptr<InputTape> tape, std::string& error) {
     auto* ui = dynamic_cast<UiSystem*>(runtime.MutableServices().ui);
     if (!ui) {
         error = "input recording needs the UI installed first";
-        return false;
+        return nullptr;
     }
-    if (!tape) return false;
-    ui->SetTape(&runtime.Own(std::move(tape)));
-    return true;
+    if (!tape) return nullptr;
+    InputTape& owned = runtime.Own(std::move(tape));
+    ui->SetTape(&owned);
+    return &owned;
 }
 }  // namespace
 
-bool RecordInput(Runtime& runtime, const std::string& file, std::string& error) {
+InputTape* RecordInput(Runtime& runtime, const std::string& file, std::string& error) {
     return Attach(runtime, InputTape::Record(file, error), error);
 }
 
 bool ReplayInput(Runtime& runtime, const std::string& file, std::string& error) {
-    return Attach(runtime, InputTape::Replay(file, error), error);
+    return Attach(runtime, InputTape::Replay(file, error), error) != nullptr;
 }

@@ -31,6 +31,8 @@ public:
     void Frame(Input& input);
     // A replay has played its last frame.
     bool Finished() const { return replaying_ && next_ >= frames_.size(); }
+    // Ends a recording; false with the file and the cause when any frame failed to be written.
+    bool Close(std::string& error);
 
 private:
     struct Frame_ {
@@ -50,8 +52,11 @@ private:
     std::set<std::string> keysSet_;  // what the replay holds, to release it
     std::set<std::string> axesSet_;
     bool released_ = false;
+    std::string file_;
+    std::string writeError_;  // why the recording stopped short
+    long written_ = 0;        // frames in the file
 };
 
-// Installs recording or replaying into the runtime's UI (after InstallUi); false with the reason.
-bool RecordInput(Runtime& runtime, const std::string& file, std::string& error);
+// Installs recording or replaying into the runtime's UI (after InstallUi); nullptr or false with the reason.
+InputTape* RecordInput(Runtime& runtime, const std::string& file, std::string& error);
 bool ReplayInput(Runtime& runtime, const std::string& file, std::string& error);

@@ -18,9 +18,12 @@ void ParticleEmitter::Bind(Binder& b) {
     b("playOnStart", playOnStart);
     b("maxParticles", maxParticles);
     b("color", color);
-    if (lifetime <= 0.0f) b.Error("lifetime", "must be above 0 seconds");
-    if (rate < 0.0f) b.Error("rate", "must be 0 or more particles a second");
-    if (maxParticles < 0) b.Error("maxParticles", "must be 0 or more");
+    if (!(lifetime > 0.0f && lifetime <= MAX_LIFETIME_SECONDS))
+        b.Error("lifetime", "must be above 0 and at most " + std::to_string(int(MAX_LIFETIME_SECONDS)) + " seconds");
+    if (!(rate >= 0.0f && rate <= MAX_RATE_PER_SECOND))
+        b.Error("rate", "must be 0 to " + std::to_string(int(MAX_RATE_PER_SECOND)) + " particles a second");
+    if (maxParticles < 0 || maxParticles > MAX_LIVE_PARTICLES)
+        b.Error("maxParticles", "must be 0 to " + std::to_string(MAX_LIVE_PARTICLES));
 }
 
 void ParticleEmitter::Play() {
@@ -68,6 +71,10 @@ void ParticleEmitter::Advance(float seconds) {
         emitted_ += seconds;
         if (emitted_ >= duration) emitting_ = false;
     }
+    // What cannot be emitted now (the emitter is full) is dropped, not owed.
     owed_ += span * rate;
-    for (; owed_ >= 1.0f; owed_ -= 1.0f) Emit();
+    const float room = static_cast<float>(std::max(0, maxParticles - static_cast<int>(live_.size())));
+    const int count = static_cast<int>(std::min(std::floor(owed_), room));
+    owed_ = std::min(owed_ - std::floor(owed_), 1.0f);
+    for (int i = 0; i < count; ++i) Emit();
 }

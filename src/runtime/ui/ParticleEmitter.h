@@ -9,6 +9,11 @@
 
 class ParticleEmitter : public ParticleSystem {
 public:
+    // Limits of what a scene may ask: beyond them a frame's emission costs more than the frame.
+    static constexpr float MAX_RATE_PER_SECOND = 10000.0f;
+    static constexpr float MAX_LIFETIME_SECONDS = 600.0f;
+    static constexpr int MAX_LIVE_PARTICLES = 10000;
+
     float rate = 30.0f;         // particles per second
     float lifetime = 2.0f;      // seconds each particle lives
     float speed = 0.6f;         // metres per second
