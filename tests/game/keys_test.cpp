@@ -191,23 +191,23 @@ TEST_F(ItemsWorld, ASecondCrowbarShowsTheTipAndStaysUntilTheNextEntry) {
 TEST_F(ItemsWorld, BoardsNeedTheCrowbarAndAreWholeAgainEveryDay) {
     Enter("Boards");
     Click();
-    EXPECT_TRUE(w.Active("Boards/Planks"));
+    EXPECT_TRUE(w.Active("Boards/Boards"));
     EXPECT_TRUE(w.Active("HUD/Tips/CrowbarRequiredTip"));
     EXPECT_TRUE(ButtonShown()) << "a refusal keeps the button";
     w.prefs().SetInt("crowbarcollected", 1);
     Click();
-    EXPECT_FALSE(w.Active("Boards/Planks"));
+    EXPECT_FALSE(w.Active("Boards/Boards"));
     EXPECT_FALSE(w.Active("Boards/Blocker"));
     EXPECT_FALSE(w.Find("Boards")->GetComponent<Collider>()->Enabled());
-    EXPECT_TRUE(Playing("Boards"));
+    EXPECT_TRUE(Playing("Boards/Break"));
     EXPECT_FALSE(ButtonShown());
     for (int day = 0; day < 2; ++day) {
         NextDay();
-        EXPECT_TRUE(w.Active("Boards/Planks"));
+        EXPECT_TRUE(w.Active("Boards/Boards"));
         EXPECT_TRUE(w.Active("Boards/Blocker"));
         Enter("Boards");
         Click();
-        EXPECT_FALSE(w.Active("Boards/Planks")) << "the crowbar is not used up";
+        EXPECT_FALSE(w.Active("Boards/Boards")) << "the crowbar is not used up";
     }
 }
 

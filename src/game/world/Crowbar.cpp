@@ -15,6 +15,7 @@
 void CrowbarSpawner::Bind(Binder& b) {
     b("Objects", Objects);
     b("max", max);
+    b.State("rand", rand);
     // A draw from too few candidates could never finish: the data must offer enough.
     const int ready = CountActivatable(Objects);
     if (ready < max)

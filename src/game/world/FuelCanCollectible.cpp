@@ -17,6 +17,7 @@ void FuelCanCollectible::Bind(Binder& b) {
     b("ItemPickedUp", ItemPickedUp);
     b("MetalBreakage", MetalBreakage);
     zone.Bind(b);
+    b.State("broken", broken);
     b.Op("OpenCage", &FuelCanCollectible::OpenCage);
     b.Op("Collect", &FuelCanCollectible::Collect);
 }

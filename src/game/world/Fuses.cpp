@@ -16,26 +16,16 @@ namespace {
 constexpr int DRAW_RANGE = 100;       // a draw is 0..99
 constexpr int LAST_FOR_POINT_0 = 32;  // 0..32: 33 chances
 constexpr int LAST_FOR_POINT_1 = 66;  // 33..66: 34 chances; 67..99 the last 33
-
-void RequireAtLeast(Binder& b, const char* field, const std::vector<GameObject*>& list, int n, const char* what) {
-    if (static_cast<int>(list.size()) < n)
-        b.Error(field, "needs " + std::to_string(n) + " " + what + ", has " + std::to_string(list.size()));
-}
 }  // namespace
 
 void FuseSpawner::Bind(Binder& b) {
-    b("Fuses", Fuses);
-    b("FuseOneSpawnPoints", FuseOneSpawnPoints);
-    b("FuseTwoSpawnPoints", FuseTwoSpawnPoints);
-    b("FuseThreeSpawnPoints", FuseThreeSpawnPoints);
-    RequireAtLeast(b, "Fuses", Fuses, FUSE_COUNT, "fuses");
-    RequireAtLeast(b, "FuseOneSpawnPoints", FuseOneSpawnPoints, POINTS_USED, "points");
-    RequireAtLeast(b, "FuseTwoSpawnPoints", FuseTwoSpawnPoints, POINTS_USED, "points");
-    RequireAtLeast(b, "FuseThreeSpawnPoints", FuseThreeSpawnPoints, POINTS_USED, "points");
+    b("Fuses", Fuses, AtLeast{FUSE_COUNT});
+    b("FuseOneSpawnPoints", FuseOneSpawnPoints, AtLeast{POINTS_USED});
+    b("FuseTwoSpawnPoints", FuseTwoSpawnPoints, AtLeast{POINTS_USED});
+    b("FuseThreeSpawnPoints", FuseThreeSpawnPoints, AtLeast{POINTS_USED});
 }
 
 void FuseSpawner::Start() {
-    if (static_cast<int>(Fuses.size()) < FUSE_COUNT) return;
     PlaceFuse(Fuses[0], FuseOneSpawnPoints);
     PlaceFuse(Fuses[1], FuseTwoSpawnPoints);
     PlaceFuse(Fuses[2], FuseThreeSpawnPoints);
@@ -74,15 +64,13 @@ void FuseScript::PickUpFuse() {
 
 void FusePlacement::Bind(Binder& b) {
     zone.Bind(b);
-    b("Fuses", Fuses);
+    b("Fuses", Fuses, AtLeast{SLOT_COUNT});
     b("FixedFuse", FixedFuse);
     b("AllFusesPlaced", AllFusesPlaced);
     b("Player", Player);
     b("FusesRequired", FusesRequired);
     b("FusesPlaced", FusesPlaced);
-    if (static_cast<int>(Fuses.size()) != SLOT_COUNT)
-        b.Error("Fuses", "the box has " + std::to_string(SLOT_COUNT) + " slots, got " + std::to_string(Fuses.size()) +
-                             " slot models");
+    b.State("CurrentFusesPlaced", CurrentFusesPlaced);
     b.Op("PlaceFuse", &FusePlacement::PlaceFuse);
 }
 
@@ -92,7 +80,7 @@ void FusePlacement::Start() {
     CurrentFusesPlaced = std::clamp(stored, 0, SLOT_COUNT);
     if (CurrentFusesPlaced != stored) GetPrefs().SetInt(PLACED_FUSES, CurrentFusesPlaced);
     if (CurrentFusesPlaced >= SLOT_COUNT) DisableZoneVolume(*this);
-    for (int i = 0; i < CurrentFusesPlaced && i < static_cast<int>(Fuses.size()); ++i) Show(Fuses[i]);
+    for (int i = 0; i < CurrentFusesPlaced; ++i) Show(Fuses[i]);
 }
 
 void FusePlacement::PlaceFuse() {
@@ -101,7 +89,7 @@ void FusePlacement::PlaceFuse() {
         if (Player) Player->ShowTip(FusesRequired);
     } else {
         for (int i = 0; i < n && CurrentFusesPlaced < SLOT_COUNT; ++i) {
-            if (CurrentFusesPlaced < static_cast<int>(Fuses.size())) Show(Fuses[CurrentFusesPlaced]);
+            Show(Fuses[CurrentFusesPlaced]);
             if (Player) Player->ReduceFuse();
             ++CurrentFusesPlaced;
         }
