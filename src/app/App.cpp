@@ -11,6 +11,7 @@
 #include "runtime/ads/Install.h"
 #include "runtime/audio/Install.h"
 #include "runtime/nav/Install.h"
+#include "runtime/net/Install.h"
 #include "runtime/physics/Install.h"
 #include "runtime/render/Install.h"
 #include "runtime/render/Window.h"
@@ -25,6 +26,7 @@ std::unique_ptr<Runtime> CreateRuntime(const RunOptions& options, Prefs& prefs) 
     InstallUi(*runtime);
     InstallAudio(*runtime);
     InstallAds(*runtime);
+    InstallNetwork(*runtime);
     RegisterGameBehaviours(runtime->registry);
     AddGameSteps(runtime->steps);
     return runtime;
@@ -32,7 +34,7 @@ std::unique_ptr<Runtime> CreateRuntime(const RunOptions& options, Prefs& prefs) 
 
 int RunWindow(Runtime& runtime) { return RunWindowed(runtime); }
 
-std::string DefaultScene() { return "MainGame"; }
+std::string DefaultScene() { return "Launch"; }
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;

@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     app.add_flag("--windowed", options.windowed, "Open a window instead of full screen");
     app.add_option("--size", size, "Window size, WxH");
     app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG and exit");
+    app.add_flag("--offline", options.offline, "Report no network, as a device without one would");
     app.add_flag("--frame-stats", options.frameStats, "Show frame time and its p99 (F3 toggles it)");
     std::string record, replay;
     app.add_option("--record", record, "Record the input of every frame into this file");

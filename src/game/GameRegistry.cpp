@@ -2,6 +2,9 @@
 
 #include "game/common/ClickSound.h"
 #include "game/frontend/AdManager.h"
+#include "game/frontend/IntroScript.h"
+#include "game/frontend/MenuController.h"
+#include "game/frontend/NetworkCheckScript.h"
 #include "game/frontend/QualitySetter.h"
 #include "game/gameflow/GameControl.h"
 #include "game/hazards/FootHolderScript.h"
@@ -101,6 +104,9 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<SurroundAmbientScript>("SurroundAmbientScript");
 
     // Front end.
+    r.Add<MenuController>("MenuController");
+    r.Add<IntroScript>("IntroScript");
+    r.Add<NetworkCheckScript>("NetworkCheckScript");
     r.Add<QualitySetter>("QualitySetter");
     r.Add<AdManager>("AdManager");
 }

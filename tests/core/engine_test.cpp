@@ -1,6 +1,7 @@
 // The loop: creation order, activation, asynchronous loads, random numbers.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 #include "CoreTestSupport.h"
@@ -47,6 +48,50 @@ TEST(Engine, AsyncLoadHoldsAtNinetyPercentAndCountsFramesWhilePaused) {
     EXPECT_EQ(w.engine().ActiveSceneName(), "core_small");
     EXPECT_EQ(w.scene().Find("Old"), nullptr);
     EXPECT_NE(w.scene().Find("Room/Lamp"), nullptr);
+}
+
+// Two taps one frame apart: the first load takes over; the second, still held back by the scene
+// that has gone, must not block the loads the new scene asks for.
+TEST(Engine, AHeldLoadWhoseSceneHasGoneIsDroppedAndLaterLoadsComplete) {
+    CoreWorld w;
+    ASSERT_EQ(w.LoadText(R"({"objects": [ {"name": "Old"} ]})"), "");
+    auto first = w.engine().LoadAsync("core_small");
+    auto second = w.engine().LoadAsync("core_small");
+    first->allowSceneActivation = false;
+    second->allowSceneActivation = false;
+    w.Frames(1);
+    first->allowSceneActivation = true;
+    w.Frames(1);
+    ASSERT_TRUE(first->isDone);
+    EXPECT_EQ(w.engine().ActiveSceneName(), "core_small");
+    w.Frames(1);
+    EXPECT_TRUE(second->isDone);
+    EXPECT_FALSE(second->error.empty());
+    const std::string other = ScratchFile("other.json");
+    std::ofstream(other) << R"({"objects": [ {"name": "Other"} ]})";
+    auto later = w.engine().LoadAsync(other);
+    later->allowSceneActivation = false;
+    w.Frames(2);
+    EXPECT_FLOAT_EQ(later->progress, 0.9f);  // held by a live scene: kept
+    later->allowSceneActivation = true;
+    w.Frames(1);
+    EXPECT_TRUE(later->isDone);
+    EXPECT_NE(w.scene().Find("Other"), nullptr);
+}
+
+// A load its owner allowed before it went (a script's load, a gate's switch) still completes.
+TEST(Engine, AnAllowedLoadOutlivesTheSceneThatAskedForIt) {
+    CoreWorld w;
+    ASSERT_EQ(w.LoadText(R"({"objects": [ {"name": "Old"} ]})"), "");
+    const std::string other = ScratchFile("outlives.json");
+    std::ofstream(other) << R"({"objects": [ {"name": "Other"} ]})";
+    auto first = w.engine().LoadAsync("core_small");
+    auto second = w.engine().LoadAsync(other);
+    w.Frames(4);
+    EXPECT_TRUE(first->isDone);
+    EXPECT_TRUE(second->isDone);
+    EXPECT_TRUE(second->error.empty()) << second->error;
+    EXPECT_NE(w.scene().Find("Other"), nullptr);
 }
 
 TEST(Engine, FailedAsyncLoadKeepsTheOldSceneAndSaysWhy) {

@@ -255,13 +255,19 @@ Sequence GameControl::AlternateAfterWinSequence() {
     Hide(SurvivedText);
 }
 
+// A second tap while a change is under way is ignored: its load would be built and then held
+// forever behind the first.
 void GameControl::RestartLevel() {
     GetTime().timeScale = 1.0f;
+    if (loading) return;
+    loading = true;
     StartSequence(LoadScene("MainGame"));
 }
 
 void GameControl::LoadMenu() {
     GetTime().timeScale = 1.0f;
+    if (loading) return;
+    loading = true;
     StartSequence(LoadScene("Menu"));
 }
 
@@ -274,6 +280,7 @@ Sequence GameControl::LoadScene(std::string sceneName) {
         if (load->progress >= 0.9f) load->allowSceneActivation = true;
         co_await NextFrame();
     }
+    loading = false;  // only reached when the load failed: the scene is still ours
 }
 
 void GameControl::TogglePause() {

@@ -123,4 +123,5 @@ private:
     int currentDays = 0;
     int currentDifficulty = 1;
     bool paused = false;
+    bool loading = false;  // a scene change is under way
 };

@@ -1,5 +1,6 @@
 // The core's scenario steps: time, the store, activity, operations and scene loads.
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
@@ -144,6 +145,13 @@ void AddCoreSteps(ScriptSteps& steps) {
         if (!load->error.empty()) return "loading " + a[0] + " failed: " + load->error;
         if (!load->isDone) return "loading " + a[0] + " did not finish";
         return std::string();
+    });
+    steps.Add("expect-scene", "expect-scene NAME", [](ScriptContext& ctx, const std::vector<std::string>& a) {
+        if (auto e = Need(a, 1, "expect-scene NAME"); !e.empty()) return e;
+        const std::string& active = ctx.engine.ActiveSceneName();
+        // A scene started from a file counts by its file's name too.
+        if (active == a[0] || std::filesystem::path(active).stem() == a[0]) return std::string();
+        return "expected the scene " + a[0] + ", actual " + (active.empty() ? std::string("none") : active);
     });
     steps.Add("print", "print KEY|all", [](ScriptContext& ctx, const std::vector<std::string>& a) {
         if (auto e = Need(a, 1, "print KEY|all"); !e.empty()) return e;

@@ -47,6 +47,7 @@ void Engine::Swap(std::unique_ptr<Scene> next, const std::string& name) {
         scene_.reset();
     }
     scene_ = std::move(next);
+    ++sceneSerial_;
     activeName_ = name;
     fixedAccumulator_ = 0.0;
     for (Subsystem* s : subsystems_) s->SceneLoaded(*scene_);
@@ -57,7 +58,7 @@ void Engine::Swap(std::unique_ptr<Scene> next, const std::string& name) {
 std::shared_ptr<SceneLoad> Engine::LoadAsync(const std::string& sceneName) {
     auto load = std::make_shared<SceneLoad>();
     load->sceneName = sceneName;
-    loads_.push_back({load, 0, nullptr});
+    loads_.push_back({load, 0, nullptr, sceneSerial_});
     return load;
 }
 
@@ -94,7 +95,15 @@ void Engine::Frame(float realSeconds) {
 
 // Loads count frames: the first frame builds the scene (progress 0.9), a later frame with
 // activation allowed swaps it in. One load at a time, in the order they were asked for.
+// A load held back by a scene that has gone can never be allowed any more (its owner's
+// sequences went with the scene): it is dropped, or it would block every later load.
 void Engine::StepLoads() {
+    std::erase_if(loads_, [this](const PendingLoad& p) {
+        if (p.owner == sceneSerial_ || p.load->allowSceneActivation) return false;
+        p.load->error = "dropped: the scene that asked for it has gone";
+        p.load->isDone = true;
+        return true;
+    });
     if (loads_.empty()) return;
     PendingLoad& p = loads_.front();
     ++p.framesSeen;

@@ -85,6 +85,8 @@ private:
         std::shared_ptr<SceneLoad> load;
         int framesSeen = 0;
         std::unique_ptr<Scene> built;
+        unsigned long long owner = 0;  // serial of the scene that asked for it
     };
+    unsigned long long sceneSerial_ = 0;  // counts activated scenes
     std::vector<PendingLoad> loads_;
 };

@@ -24,6 +24,7 @@ struct RunOptions {
     int width = 1280;
     int height = 720;
     std::string screenshot;        // write the last frame here and exit
+    bool offline = false;          // report no network
     bool frameStats = false;       // show the frame timing overlay from the start (F3 toggles it)
     float frameSeconds = 1.0f / 60.0f;  // the headless clock
 };

@@ -46,7 +46,7 @@ private:
     std::map<std::string, Entry> steps_;
 };
 
-// The steps of the core: wait, frames, set, expect, expect-active, call, load, print.
+// The steps of the core: wait, frames, set, expect, expect-active, call, load, expect-scene, print.
 void AddCoreSteps(ScriptSteps& steps);
 
 // Runs a script file; returns 0 when every step passed, otherwise prints "FILE:LINE: message" and

@@ -161,6 +161,16 @@ const std::vector<Icon>& Icons() {
              float d = Segment(p, {-0.6f, -0.6f}, {0.45f, 0.45f}, 0.08f);
              return Union(d, Cut(std::abs(Circle(p, {0.6f, 0.3f}, 0.2f)) - 0.08f, Box(p, {0.6f, 0.05f}, {0.3f, 0.25f})));
          }},
+        {"cross", [](Vec2 p) { return Union(Box(p, {0, 0}, {0.26f, 0.85f}, 0.04f), Box(p, {0, 0}, {0.85f, 0.26f}, 0.04f)); }},
+        {"nosignal", [](Vec2 p) {
+             // Three arcs of a wireless signal over a dot, struck through.
+             const Vec2 q = p - Vec2(0.0f, -0.55f);
+             const float wedge = (std::abs(q.x) - q.y) * 0.7071f;
+             float d = Circle(p, {0.0f, -0.55f}, 0.13f);
+             for (float r : {0.42f, 0.78f, 1.14f}) d = Union(d, std::max(std::abs(Circle(q, {0, 0}, r)) - 0.09f, wedge));
+             d = Cut(d, Segment(p, {-0.85f, 0.85f}, {0.85f, -0.85f}, 0.17f));
+             return Union(d, Segment(p, {-0.8f, 0.8f}, {0.8f, -0.8f}, 0.08f));
+         }},
         {"arrow", [](Vec2 p) {
              const float head = std::max(std::max(-p.x - 0.1f, p.x + std::abs(p.y) * 1.1f - 0.75f), -p.y - 0.7f);
              return Union(head, Box(p, {-0.35f, 0}, {0.4f, 0.18f}));

@@ -2,6 +2,7 @@
 
 #include "runtime/core/Runtime.h"
 #include "runtime/ui/AnimationSystem.h"
+#include "runtime/ui/Panel.h"
 #include "runtime/ui/UiSteps.h"
 #include "runtime/ui/UiSystem.h"
 
@@ -15,6 +16,7 @@ void InstallUi(Runtime& runtime) {
     r.Add<Joystick>("Joystick");
     r.Add<ClipAnimation>("Animation");
     r.Add<ParticleEmitter>("ParticleSystem");
+    r.Add<Panel>("Panel");
 
     const Resolution screen{runtime.options.width, runtime.options.height};
     UiSystem& ui = runtime.AddSubsystem(std::make_unique<UiSystem>(runtime.MutableServices(), screen));
