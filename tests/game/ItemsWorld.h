@@ -50,6 +50,8 @@ public:
     }
     void Show(const std::string& path) { w.Find(path)->SetActive(true); }
     void Hide(const std::string& path) { w.Find(path)->SetActive(false); }
+    // She breathes madly once the main key is gone.
+    bool NurseMad() const { return w.Active("Nurse/MadBreathing") && !w.Active("Nurse/NormalBreathing"); }
     // The i-th loose crowbar the day's draw put out.
     std::string LooseCrowbar(int i) const {
         for (int c = 0; c < 4; ++c) {

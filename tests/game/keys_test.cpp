@@ -226,6 +226,7 @@ TEST(MainKey, TheLocketGivesTheKeyEnragesHerAndShowsTheMapOnEveryDifficulty) {
         EXPECT_TRUE(d.w.Active("HUD/Tips/MainKeyTip"));
         EXPECT_TRUE(d.Playing("Sounds/ItemPickup"));
         EXPECT_FALSE(d.ButtonShown());
+        EXPECT_TRUE(d.NurseMad());
     }
 }
 
@@ -239,6 +240,7 @@ TEST_F(ItemsWorld, TheLocketIsOutOfReachOnceSheWakes) {
     Click();
     EXPECT_EQ(w.prefs().GetInt("mainkey", 0), 0);
     EXPECT_TRUE(w.Find("Nurse/Locket/MainKey")->ActiveSelf());
+    EXPECT_FALSE(NurseMad());
 }
 
 }  // namespace

@@ -47,6 +47,11 @@ void Nurse::Bind(Binder& b) {
     b.Op("TrapNurse", &Nurse::TrapNurse);
     b.Op("UntrapNurse", &Nurse::UntrapNurse);
     b.Op("ToggleNurseCam", &Nurse::ToggleNurseCam);
+    b.Op("IsFollowing", &Nurse::IsFollowing);
+    b.Op("IsNurseMode", &Nurse::IsNurseMode);
+    b.Op("IsFrozen", &Nurse::IsFrozen);
+    b.Op("IsGhost", &Nurse::IsGhost);
+    b.Op("CurrentSpeed", &Nurse::CurrentSpeed);
 }
 
 void Nurse::Start() {
