@@ -21,7 +21,7 @@ struct Place {
 
 float Flat(const Vec3& a, const Vec3& b) { return glm::distance(Vec2(a.x, a.z), Vec2(b.x, b.z)); }
 
-TEST(Building, TheNavmeshReachesEveryRoomThroughClosedDoors) {
+TEST(BuildingPlan, TheNavmeshReachesEveryRoomThroughClosedDoors) {
     GameWorld w;
     ASSERT_EQ(w.Load("MainGame"), "");
     // The scene as loaded: every door closed, the power room boarded up.
@@ -59,7 +59,7 @@ TEST(Building, TheNavmeshReachesEveryRoomThroughClosedDoors) {
     }
 }
 
-TEST(Building, ClosedDoorsAndTheBoardsStopThePlayerAnOpenDoorwayDoesNot) {
+TEST(BuildingPlan, ClosedDoorsAndTheBoardsStopThePlayerAnOpenDoorwayDoesNot) {
     struct Case {
         const char* what;
         const char* start[4];   // x y z yaw, in the corridor facing the doorway
@@ -97,7 +97,7 @@ TEST(Building, ClosedDoorsAndTheBoardsStopThePlayerAnOpenDoorwayDoesNot) {
     }
 }
 
-TEST(Building, EveryStartPointLiesInItsWardsRoomZone) {
+TEST(BuildingPlan, EveryStartPointLiesInItsWardsRoomZone) {
     GameWorld w;
     w.prefs().SetInt("difficulty", 0);
     ASSERT_EQ(w.Load("MainGame"), "");
