@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/AimSteps.h"
+
 #include "platform/GameObject.h"
 #include "platform/NavAgent.h"
 #include "runtime/core/Script.h"
@@ -66,6 +68,7 @@ std::string WaitNear(ScriptContext& ctx, const std::vector<std::string>& a) {
 }  // namespace
 
 void AddGameSteps(ScriptSteps& steps) {
+    AddAimSteps(steps);
     steps.Add("expect-parent", "expect-parent PATH PARENT",
               [](ScriptContext& ctx, const std::vector<std::string>& a) {
                   if (a.size() != 2) return std::string("usage: expect-parent PATH PARENT");

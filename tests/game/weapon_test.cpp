@@ -3,36 +3,68 @@
 #include <gtest/gtest.h>
 
 #include "PowerWorld.h"
+#include "game/nurse/Nurse.h"
+#include "platform/NavAgent.h"
 
 namespace {
 
 constexpr float NORTH = 0, EAST = 90, SOUTH = 180, WEST = -90;  // Nurse, cage, open space, wall
+
+float NurseSpeed(const PowerWorld& p) { return p.w.Get<NavAgent>("Nurse")->Speed(); }
+bool Stunned(const PowerWorld& p) { return p.w.Get<Nurse>("Nurse")->IsFrozen(); }
 
 TEST(FireNormal, SpendsAShellOnAnyHitAndNoneOnAMiss) {
     const struct {
         const char* what;
         float yaw;
         int after;
-    } cases[] = {{"open space", SOUTH, 2}, {"the wall", WEST, 1}, {"the cage", EAST, 1}, {"the Nurse", NORTH, 1}};
+        bool slowed;
+    } cases[] = {{"open space", SOUTH, 2, false}, {"the wall", WEST, 1, false}, {"the cage", EAST, 1, false},
+                 {"the Nurse", NORTH, 1, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PowerWorld p({{"shellcount", 2}});
         p.Face(c.yaw);
         p.w.Call("Player", "FireNormal");
+        p.w.Frames(1);
         EXPECT_EQ(p.Stored("shellcount"), c.after);
+        EXPECT_EQ(NurseSpeed(p) == Nurse::SLOWDOWN_SPEED, c.slowed) << NurseSpeed(p);
+        EXPECT_FALSE(Stunned(p));
         EXPECT_TRUE(p.Playing("Sounds/Shot"));
         EXPECT_TRUE(p.Recoiling());
         EXPECT_FALSE(p.Playing("Sounds/Empty"));
     }
 }
 
-TEST(FireNormal, TheCageTwiceSpendsTwoShells) {
+// The first shot breaks the cage and lowers the can's zone within reach; the second passes where
+// the cage stood, spends its shell on the wall behind, and breaks nothing again.
+TEST(FireNormal, TheCageOpensOnceAndEachShotSpendsAShell) {
     PowerWorld p({{"shellcount", 3}});
+    const float raised = p.w.Find("CageZone")->GetTransform().Position().y;
     p.Face(EAST);
     p.w.Call("Player", "FireNormal");
-    p.w.Seconds(1.0f);
+    EXPECT_EQ(p.Stored("shellcount"), 2);
+    EXPECT_FALSE(p.w.Active("Cage"));
+    EXPECT_TRUE(p.w.Active("BrokenCage"));
+    EXPECT_TRUE(p.Playing("Sounds/MetalBreak"));
+    EXPECT_NEAR(p.w.Find("CageZone")->GetTransform().Position().y, raised - 3.0f, 1e-4f);
+    p.w.Seconds(6.0f);  // the breaking has died away
+    ASSERT_FALSE(p.Playing("Sounds/MetalBreak"));
     p.w.Call("Player", "FireNormal");
     EXPECT_EQ(p.Stored("shellcount"), 1);
+    EXPECT_FALSE(p.Playing("Sounds/MetalBreak"));
+    EXPECT_NEAR(p.w.Find("CageZone")->GetTransform().Position().y, raised - 3.0f, 1e-4f);
+}
+
+// A shot at anything else leaves the cage whole.
+TEST(FireNormal, OnlyTheCageBreaksTheCage) {
+    PowerWorld p({{"shellcount", 3}});
+    for (float yaw : {NORTH, WEST, SOUTH}) {
+        p.Face(yaw);
+        p.w.Call("Player", "FireNormal");
+    }
+    EXPECT_TRUE(p.w.Active("Cage"));
+    EXPECT_FALSE(p.w.Active("BrokenCage"));
 }
 
 TEST(FireNormal, WithoutShellsOnlyClicks) {
@@ -49,6 +81,19 @@ TEST(FireNormal, WithoutShellsOnlyClicks) {
 
 // A zone between the gun and the target does not stop the shot: with the Nurse gone, the ray
 // passes the potion's zone into open space and spends nothing.
+// Through the potion's zone in front of her, and in ghost mode too.
+TEST(FireNormal, ReachesTheNurseThroughAZone) {
+    for (int difficulty : {1, 3}) {
+        SCOPED_TRACE(difficulty);
+        PowerWorld p({{"shellcount", 1}, {"difficulty", difficulty}});
+        p.Face(NORTH);
+        p.w.Call("Player", "FireNormal");
+        p.w.Frames(1);
+        EXPECT_EQ(NurseSpeed(p), Nurse::SLOWDOWN_SPEED);
+        EXPECT_EQ(p.Stored("shellcount"), 0);
+    }
+}
+
 TEST(FireNormal, PassesThroughInteractionZones) {
     PowerWorld p({{"shellcount", 1}});
     p.w.Find("Nurse")->SetActive(false);
@@ -80,6 +125,7 @@ TEST_F(Special, OnAWallSpendsTheShellOnAMissKeepsIt) {
     MakeAndTakeShell();
     p.Face(SOUTH);
     p.w.Call("Player", "FireSpecial");
+    EXPECT_FALSE(Stunned(p));
     EXPECT_TRUE(p.Playing("Sounds/SpecialShot"));
     EXPECT_TRUE(p.Recoiling());
     EXPECT_EQ(p.Stored("antinurseshellcollected"), 1);
@@ -87,6 +133,7 @@ TEST_F(Special, OnAWallSpendsTheShellOnAMissKeepsIt) {
     EXPECT_TRUE(MakerLive());
     p.Face(WEST);
     p.w.Call("Player", "FireSpecial");
+    EXPECT_FALSE(Stunned(p));
     EXPECT_EQ(p.Stored("antinurseshellcollected"), 0);
     EXPECT_FALSE(p.w.Active("HUD/AntiNurseFireButton"));
     EXPECT_TRUE(MakerLive());
@@ -96,7 +143,9 @@ TEST_F(Special, ASecondShellTheSameDayAfterTheShot) {
     MakeAndTakeShell();
     p.Face(NORTH);
     p.w.Call("Player", "FireSpecial");
+    EXPECT_TRUE(Stunned(p)) << "the shot passes the zone in front of her";
     EXPECT_EQ(p.Stored("antinurseshellcollected"), 0);
+    EXPECT_FALSE(p.w.Active("HUD/AntiNurseFireButton"));
     EXPECT_TRUE(MakerLive());
     p.Enter("Power/ShellMaker");
     p.Click();
@@ -112,6 +161,7 @@ TEST_F(Special, WithoutTheShellDoesNothing) {
     p.w.Call("Player", "FireSpecial");
     EXPECT_FALSE(p.Playing("Sounds/SpecialShot"));
     EXPECT_FALSE(p.Recoiling());
+    EXPECT_FALSE(Stunned(p));
     EXPECT_EQ(p.Stored("antinurseshellcollected"), -1);
 }
 

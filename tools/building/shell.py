@@ -175,8 +175,9 @@ files["Ward6"] = ward("Ward6", 41, 52, 8, 18, "N", (0, 0.4))
 files["NurseRoom"] = room("NurseRoom", 53, 64, 22, 32, "S", 58.5,
     [lamp("Lamp1", 56.0, 27.0), lamp("Lamp2", 61.0, 27.0, 0.25)], beds=1,
     extra_shell=[table("Desk", 61.5, 29.5), chair("Chair", 61.5, 28.6, 180), drip("DripStand", 55.0, 24.0)])
+# The power room's lamps are the generator's two light groups, in its Power group.
 files["PowerRoom"] = room("PowerRoom", 53, 64, 8, 18, "N", 58.5,
-    [lamp("Lamp1", 56.0, 13.0, 0.6, 0.7), lamp("Lamp2", 61.0, 13.0, 0, 0.7)], boarded=True, beds=0, cabinet=False,
+    [], boarded=True, beds=0, cabinet=False,
     extra_shell=[table("Workbench", 62.8, 15.5, 90)])
 
 # --- corridors and open areas ---------------------------------------------------------------

@@ -150,6 +150,27 @@ Buffer Gunshot() {
     return out;
 }
 
+// The anti-nurse shell: a heavier, lower blast with an electric crack and a falling whine, so
+// the one shot that matters never sounds like an ordinary one.
+Buffer AntiNurseShot() {
+    Buffer b(kRate, 0.9f);
+    b.Mix(Burst(kRate, 1500, 9000, 0.0003f, 0.006f, 150), 0.0f, 1.2f);
+    Buffer blast = WhiteNoise(kRate, 0.7f, 151);
+    Filter(blast, K::LowPass, [](float t) { return 120.0f + 2600.0f * std::exp(-t / 0.05f); }, 0.8f);
+    Shape(blast, [](float t) { return AttackDecay(t, 0.0005f, 0.09f); });
+    b.Mix(blast, 0.0f, 1.7f);
+    b.Mix(Thump(kRate, 110, 28, 0.04f, 0.3f), 0.0f, 1.5f);
+    Buffer crack = WhiteNoise(kRate, 0.35f, 152);
+    Filter(crack, K::HighPass, 3000.0f, 0.7f);
+    Shape(crack, [](float t) { return AttackDecay(t, 0.002f, 0.08f) * (0.6f + 0.4f * std::sin(t * 2.0f * 3.14159f * 90.0f)); });
+    b.Mix(crack, 0.01f, 0.6f);
+    Buffer whine = SineSweep(kRate, 0.8f, [](float t) { return 2200.0f * std::exp(-t / 0.25f) + 300.0f; });
+    Shape(whine, [](float t) { return AttackDecay(t, 0.005f, 0.3f); });
+    b.Mix(whine, 0.02f, 0.25f);
+    Saturate(b, 3.0f);
+    return Reverb(b, 0.92f, 0.3f, 0.5f, 2.6f);
+}
+
 // Dry fire: the hammer falls on nothing.
 Buffer GunEmpty() {
     Buffer b(kRate, 0.3f);
@@ -439,6 +460,7 @@ std::vector<SoundRecipe> WorldSounds() {
         {"key-pickup", false, 0.7f, "a ring of keys jingling", KeyPickup},
         {"bell", false, 0.85f, "a large old bell tolling once, long ring", Bell},
         {"gunshot", false, 0.95f, "a handgun shot indoors with its room echo", Gunshot},
+        {"antinurse-shot", false, 0.95f, "the anti-nurse shell: a deep blast with an electric crack and a falling whine", AntiNurseShot},
         {"gun-empty", false, 0.6f, "dry fire: the hammer clicking on nothing", GunEmpty},
         {"metal-break", false, 0.9f, "a metal cage breaking apart, debris falling", MetalBreak},
         {"wood-break", false, 0.9f, "boards splintering off a passage", WoodBreak},

@@ -12,6 +12,11 @@ namespace {
 void Disable(Collider* c) {
     if (c) c->SetEnabled(false);
 }
+void Show(const std::vector<GameObject*>& group, bool on = true) {
+    for (GameObject* o : group) ::Show(o, on);
+}
+void Hide(const std::vector<GameObject*>& group) { Show(group, false); }
+
 // The zone's own volume: the object's trigger, not a solid body it may also carry.
 Collider* OwnTrigger(const Behaviour& b) {
     for (Collider* c : b.Object().GetComponents<Collider>())

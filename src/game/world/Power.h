@@ -1,6 +1,8 @@
 #pragma once
 // The power puzzle: the generator, the hall-circuit lever and the shell maker it powers for the
 // day. Each is an interaction zone.
+#include <vector>
+
 #include "game/common/InteractionZone.h"
 #include "platform/Behaviour.h"
 
@@ -31,8 +33,8 @@ private:
     AudioSource* GeneratorRunning = nullptr;  // its hum
     PlayerControl* Player = nullptr;
     LeverScript* HallFuse = nullptr;
-    GameObject* ActivationLights = nullptr;    // lit while it runs
-    GameObject* DeactivationLights = nullptr;  // lit while it stands still
+    std::vector<GameObject*> ActivationLights;    // lit while it runs
+    std::vector<GameObject*> DeactivationLights;  // lit while it stands still
     Animation* FuseRequiredTip = nullptr;
     Animation* FuelRequiredTip = nullptr;
     Animation* HallwayRequiredTip = nullptr;
@@ -58,8 +60,8 @@ private:
     BoxCollider* MyTrigger = nullptr;
     AudioSource* LeverSound = nullptr;
     AudioSource* CircuitConnected = nullptr;
-    GameObject* GreenLights = nullptr;   // circuit connected, generator running
-    GameObject* YellowLights = nullptr;  // circuit switched, no generator
+    std::vector<GameObject*> GreenLights;   // circuit connected, generator running
+    std::vector<GameObject*> YellowLights;  // circuit switched, no generator
     InteractionZone zone{this, &LeverScript::SwitchOn};
 };
 

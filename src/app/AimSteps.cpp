@@ -1,0 +1,75 @@
+#include "app/AimSteps.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/CharacterController.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
+#include "platform/Scene.h"
+#include "runtime/core/Engine.h"
+#include "runtime/core/Script.h"
+
+namespace {
+
+FirstPersonController* FindPlayer(Scene& scene) {
+    for (auto& o : scene.Objects())
+        if (o->Tag() == "Player" && o->ActiveInHierarchy())
+            if (auto* c = o->GetComponent<FirstPersonController>()) return c;
+    return nullptr;
+}
+
+// Where to aim at an object: the middle of its first live collider (a Nurse's body, not her
+// feet), else its position.
+Vec3 AimPoint(const GameObject& target) {
+    for (const Collider* c : target.GetComponents<Collider>())
+        if (c->Enabled()) return Vec3(target.GetTransform().WorldMatrix() * glm::vec4(c->Center(), 1.0f));
+    return target.GetTransform().Position();
+}
+
+// Turns the body to the target's heading and tilts the camera to its height, within the pitch
+// limits, where a finger's drag would leave them; then one frame runs.
+std::string Aim(ScriptContext& ctx, const std::string& path) {
+    std::string error;
+    GameObject* target = ctx.ResolveObject(path, error);
+    if (!target) return error;
+    FirstPersonController* controller = FindPlayer(*ctx.engine.CurrentScene());
+    if (!controller) return "aim: no active object tagged \"Player\" has a FirstPersonController";
+    Camera* cam = controller->GetCamera();
+    if (!cam) return "aim: the player's controller has no camera";
+    Transform& body = controller->GetTransform();
+    Transform& view = cam->Object().GetTransform();
+    const Vec3 eye = view.Position();
+    const Vec3 at = AimPoint(*target);
+    const Vec3 d = at - eye;
+    const float flat = std::hypot(d.x, d.z);
+    if (flat < 1e-3f) return "aim " + path + ": the target stands where the camera is";
+    Vec3 euler = body.Euler();
+    euler.y = glm::degrees(std::atan2(d.x, d.z));
+    body.SetEuler(euler);
+    const Vec2 limits = controller->PitchLimits();
+    const float pitch = glm::degrees(std::atan2(-d.y, flat));  // positive looks down
+    const Vec3 e = view.LocalEuler();
+    view.SetLocalEuler({std::clamp(pitch, limits.x, limits.y), e.y, e.z});
+    controller->SetLookAxis(Vec2(0.0f));
+    ctx.RunFrames(1);
+    return "";
+}
+
+}  // namespace
+
+void AddAimSteps(ScriptSteps& steps) {
+    steps.Add("aim", "aim PATH", [](ScriptContext& ctx, const std::vector<std::string>& a) {
+        if (a.size() != 1) return std::string("usage: aim PATH");
+        return Aim(ctx, a[0]);
+    });
+    // A tap on the fire button the player's HUD shows, through the click step.
+    steps.Add("fire", "fire normal|special", [&steps](ScriptContext& ctx, const std::vector<std::string>& a) {
+        if (a.size() != 1 || (a[0] != "normal" && a[0] != "special")) return std::string("usage: fire normal|special");
+        const ScriptSteps::Entry* click = steps.Find("click");
+        if (!click) return std::string("fire: the click step is not installed");
+        const std::string button = a[0] == "normal" ? "@PlayerControl.NormalFireButton" : "@PlayerControl.AntiNurseFireButton";
+        return click->step(ctx, {button});
+    });
+}
