@@ -9,32 +9,49 @@ namespace {
 constexpr int kRate = 44100;
 using K = Biquad::Kind;
 
-// One footfall on a hard hospital floor: heel thump, sole slap, grit scuff.
+// One footfall on a hard hospital floor: heel thump, then the sole rolling onto the toe, and
+// sometimes grit scuffed under it. Every part is drawn anew so no two steps sound alike.
 Buffer Step(float force, uint32_t seed) {
     Rng r(seed);
-    Buffer b(kRate, 0.4f);
-    b.Mix(Thump(kRate, 120.0f * r.Range(0.9f, 1.1f), 60.0f, 0.015f, 0.035f), 0.0f, 0.8f * force);
-    b.Mix(Burst(kRate, 250, 1400, 0.001f, 0.025f + 0.01f * force, seed + 1), 0.0f, 0.7f * force);
-    b.Mix(Burst(kRate, 1800, 6000, 0.012f, 0.04f, seed + 2), 0.018f, 0.18f + 0.1f * force * r.Uniform());
+    Buffer b(kRate, 0.45f);
+    const float heel = 95.0f * r.Range(0.8f, 1.25f);
+    b.Mix(Thump(kRate, heel, heel * 0.5f, 0.012f, r.Range(0.025f, 0.045f)), 0.0f, 0.8f * force);
+    b.Mix(Burst(kRate, r.Range(200, 380), r.Range(1100, 2200), 0.001f, r.Range(0.018f, 0.035f) + 0.01f * force, seed + 1),
+          0.0f, 0.65f * force);
+    // The toe lands 25 to 75 ms after the heel, softer and brighter.
+    const float toe = r.Range(0.025f, 0.075f);
+    b.Mix(Burst(kRate, r.Range(500, 900), r.Range(2500, 4500), 0.001f, r.Range(0.01f, 0.022f), seed + 2), toe,
+          force * r.Range(0.2f, 0.45f));
+    if (r.Uniform() < 0.45f)
+        b.Mix(Burst(kRate, 1800, 7000, 0.01f, r.Range(0.03f, 0.08f), seed + 3), toe + r.Range(0.0f, 0.03f),
+              0.12f + 0.12f * r.Uniform());
+    // A sole squeak now and then on the polished floor.
+    if (r.Uniform() < 0.15f) {
+        const float f0 = r.Range(1400, 2200);
+        Buffer squeak = SineSweep(kRate, 0.06f, [=](float t) { return f0 + 2500.0f * t; });
+        Shape(squeak, [](float t) { return AttackHoldRelease(t, 0.01f, 0.02f, 0.03f); });
+        b.Mix(squeak, toe, 0.05f);
+    }
     return b;
 }
 
-// Steps every `period` seconds around a loop of `count` steps, each a little different.
+// Steps every `period` seconds around a loop of `count` steps, each one different: the feet
+// alternate, and level, timing and tone wander from step to step.
 Buffer Steps(float period, int count, float force, float roomWet, uint32_t seed) {
     const float length = period * count;
     Buffer b(kRate, length);
     Rng r(seed);
     for (int k = 0; k < count; ++k) {
-        const float f = force * (k % 2 ? 0.85f : 1.0f) * r.Range(0.85f, 1.05f);
-        b.Mix(Step(f, seed + 10 * k), k * period + r.Range(-0.012f, 0.012f) + 0.015f, 1.0f);
+        const float f = force * (k % 2 ? 0.82f : 1.0f) * r.Range(0.75f, 1.08f);
+        b.Mix(Step(f, seed + 10 * k), k * period + r.Range(-0.025f, 0.025f) + 0.03f, 1.0f);
     }
     b = Reverb(b, 0.45f, 0.5f, roomWet, 0.8f);
     RemoveDc(b);
     return Fold(b, length);
 }
 
-Buffer FootstepsWalk() { return Steps(0.45f, 8, 0.8f, 0.25f, 11); }
-Buffer FootstepsRun() { return Steps(0.3f, 12, 1.0f, 0.22f, 23); }
+Buffer FootstepsWalk() { return Steps(0.45f, 16, 0.8f, 0.25f, 11); }
+Buffer FootstepsRun() { return Steps(0.3f, 16, 1.0f, 0.22f, 23); }
 
 // Dragging along the floor on hands and knees: cloth swish, a palm, a knee.
 Buffer FootstepsCrawl() {
@@ -107,17 +124,29 @@ Buffer NurseBreathMad() {
     return b;
 }
 
-// Lub-dub at 78 beats a minute, felt more than heard; harmonics let small speakers carry it.
+// Lub-dub at 78 beats a minute, felt more than heard. The thumps alone sit below 150 Hz, where
+// a phone speaker gives nothing back, so each sound also carries its valve snap (harmonics of
+// the thump and a short band of noise at 300 to 900 Hz): the ear hears the low beat from those.
+Buffer Beat(float pitch, float decay, uint32_t seed) {
+    Buffer b(kRate, 0.35f);
+    b.Mix(Thump(kRate, pitch, pitch * 0.56f, 0.03f, decay), 0.0f, 1.0f);
+    b.Mix(Burst(kRate, 30, 160, 0.005f, 0.05f, seed), 0.0f, 0.5f);
+    b.Mix(Modes(kRate, 0.3f, pitch, {{2.0f, 0.5f, 0.045f}, {3.0f, 0.4f, 0.035f}, {4.1f, 0.3f, 0.028f}, {5.2f, 0.22f, 0.022f},
+                                     {6.9f, 0.14f, 0.018f}}, seed + 1),
+          0.002f, 1.6f);
+    b.Mix(Burst(kRate, 300, 900, 0.002f, 0.025f, seed + 2), 0.004f, 1.0f);
+    return b;
+}
+
 Buffer Heartbeat() {
     const float period = 60.0f / 78.0f, length = period * 4;
     Buffer b(kRate, length);
     for (int k = 0; k < 4; ++k) {
         const float t = k * period + 0.01f;
-        b.Mix(Thump(kRate, 75, 42, 0.03f, 0.07f), t, 1.0f);
-        b.Mix(Burst(kRate, 30, 160, 0.005f, 0.05f, 10 + k), t, 0.5f);
-        b.Mix(Thump(kRate, 85, 48, 0.025f, 0.055f), t + 0.26f, 0.7f);
+        b.Mix(Beat(75, 0.07f, 10 + 3 * k), t, 1.0f);
+        b.Mix(Beat(88, 0.055f, 40 + 3 * k), t + 0.26f, 0.7f);
     }
-    Filter(b, K::LowPass, 220.0f, 0.8f);
+    Filter(b, K::LowPass, 1400.0f, 0.7f);
     Saturate(b, 2.0f);
     RemoveDc(b);
     return Fold(Reverb(b, 0.2f, 0.7f, 0.08f, 0.3f), length);

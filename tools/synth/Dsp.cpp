@@ -270,6 +270,19 @@ Buffer Fold(const Buffer& b, float length) {
     return out;
 }
 
+Buffer Steady(const Buffer& period, const std::function<void(Buffer&)>& process) {
+    const size_t n = period.size();
+    Buffer tiled;
+    tiled.rate = period.rate;
+    tiled.s.resize(3 * n);
+    for (size_t i = 0; i < 3 * n; ++i) tiled[i] = period[i % n];
+    process(tiled);
+    Buffer out;
+    out.rate = period.rate;
+    out.s.assign(tiled.s.begin() + n, tiled.s.begin() + 2 * n);
+    return out;
+}
+
 void RemoveDc(Buffer& b) {
     // First-order DC blocker.
     const float r = 1.0f - 2.0f * kPi * 20.0f / b.rate;

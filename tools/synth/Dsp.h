@@ -94,6 +94,9 @@ Buffer Loop(const Buffer& b, float start, float length, float fade);
 // Wraps a render around a loop of `length` seconds: whatever runs past the end (tails, reverb)
 // is added onto the head, so events and their echoes continue seamlessly across the seam.
 Buffer Fold(const Buffer& b, float length);
+// A loop that is its own steady state: the period is tiled three times, processed (filters,
+// saturation) and the middle period kept, so its end runs into its start with nothing to hear.
+Buffer Steady(const Buffer& period, const std::function<void(Buffer&)>& process);
 // Removes DC offset (a click-free high pass at 20 Hz).
 void RemoveDc(Buffer& b);
 // Scales so the highest peak is `peak` of full scale.

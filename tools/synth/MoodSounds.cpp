@@ -25,10 +25,44 @@ Buffer Chord(int rate, float seconds, const std::vector<float>& notes, float bea
     return b;
 }
 
-// Finishes a drone: render a little longer than the loop and blend the seam.
-Buffer DroneLoop(Buffer b) {
+void Swell(Buffer& b) {
+    Shape(b, [](float t) { return AttackHoldRelease(t, 4.0f, kDrone - 10.0f, 6.0f); });
+}
+
+// Finishes an ambient bed as a one-shot that swells in and dies away: the ambient player starts
+// the next one only once this one has ended.
+Buffer DroneSwell(Buffer b) {
     RemoveDc(b);
-    return Loop(b, 1.0f, kDrone, 1.5f);
+    Buffer out = Loop(b, 1.0f, kDrone, 0.0f);
+    Swell(out);
+    return out;
+}
+
+// The building's own quiet under everything: air in the rooms, a low rumble of the structure,
+// a trace of mains hum. Nothing in it draws the ear, and it loops in its steady state.
+Buffer RoomTone() {
+    const float len = 8.0f;
+    Buffer air = Steady(PinkNoise(kRate, len, 480), [](Buffer& b) {
+        Filter(b, K::LowPass, 650.0f, 0.6f);
+        Filter(b, K::HighPass, 70.0f, 0.7f);
+    });
+    Buffer rumble = Steady(BrownNoise(kRate, len, 481), [](Buffer& b) {
+        Filter(b, K::LowPass, 110.0f, 0.7f);
+        RemoveDc(b);
+    });
+    Buffer hiss = Steady(WhiteNoise(kRate, len, 482), [](Buffer& b) { Filter(b, K::BandPass, 3500.0f, 0.7f); });
+    Normalize(air, 1.0f);
+    Normalize(rumble, 1.0f);
+    Normalize(hiss, 1.0f);
+    Buffer b(kRate, len);
+    b.Mix(air, 0.0f, 1.0f);
+    b.Mix(rumble, 0.0f, 0.7f);
+    b.Mix(hiss, 0.0f, 0.04f);
+    for (auto [hz, amp] : {std::pair{50.0f, 0.02f}, {100.0f, 0.04f}, {150.0f, 0.015f}})
+        b.Mix(SineSweep(kRate, len, [hz = hz](float) { return hz; }), 0.0f, amp);
+    // A slow breath of the air handling, once per loop.
+    Shape(b, [=](float t) { return 0.85f + 0.15f * std::sin(2 * kPi * t / len); });
+    return b;
 }
 
 Buffer AmbientDeep() {
@@ -43,7 +77,7 @@ Buffer AmbientDeep() {
     Filter(air, K::BandPass, [](float t) { return 900.0f + 500.0f * Lfo(t, 2); }, 0.8f);
     b.Mix(air, 0.0f, 0.06f);
     Shape(b, [](float t) { return 0.8f + 0.2f * Lfo(t, 3, 1.0f); });
-    return DroneLoop(b);
+    return DroneSwell(b);
 }
 
 // Wind moaning through broken windows: noise bands whose centres wander like a voice.
@@ -63,7 +97,7 @@ Buffer AmbientWind() {
     Filter(whistle, K::BandPass, [](float t) { return 1500.0f + 200.0f * Lfo(t, 7); }, 25.0f);
     Shape(whistle, [](float t) { return std::pow(std::max(0.0f, Lfo(t, 2, 3.0f)), 4.0f); });
     b.Mix(whistle, 0.0f, 4.0f);
-    return DroneLoop(b);
+    return DroneSwell(b);
 }
 
 // The ventilation: mains hum, a slow fan, air in the ducts.
@@ -82,7 +116,7 @@ Buffer AmbientVent() {
     Filter(rattle, K::BandPass, 2300.0f, 3.0f);
     Shape(rattle, [](float t) { return std::pow(std::max(0.0f, Lfo(t, 3, 0.7f)), 6.0f) * (0.5f + 0.5f * std::sin(2 * kPi * 16 * t)); });
     b.Mix(rattle, 0.0f, 0.4f);
-    return DroneLoop(b);
+    return DroneSwell(b);
 }
 
 // The building settling: a dark bed, iron groaning, distant creaks and drips.
@@ -111,10 +145,11 @@ Buffer AmbientMetal() {
     }
     events = Reverb(events, 0.92f, 0.4f, 0.55f, 5.0f);
     Buffer b = Fold(events, len);
+    Swell(b);
     Buffer bed = BrownNoise(kDroneRate, len + 3.0f, 440);
     Filter(bed, K::LowPass, 260.0f, 0.7f);
     bed.Mix(Chord(kDroneRate, len + 3.0f, {55.0f, 77.8f}, 0.125f), 0.0f, 0.3f);  // a tritone, barely there
-    bed = DroneLoop(bed);
+    bed = DroneSwell(bed);
     b.Mix(bed, 0.0f, 0.35f);
     return b;
 }
@@ -335,10 +370,11 @@ Buffer SixthSense() {
 
 std::vector<SoundRecipe> MoodSounds() {
     return {
-        {"ambient-deep", true, 0.5f, "a deep, slowly beating low drone (24 s)", AmbientDeep},
-        {"ambient-wind", true, 0.5f, "wind moaning through the building (24 s)", AmbientWind},
-        {"ambient-vent", true, 0.45f, "ventilation: mains hum, a slow fan, air in the ducts (24 s)", AmbientVent},
-        {"ambient-metal", true, 0.5f, "iron groaning, drips and a dark bed in a large space (24 s)", AmbientMetal},
+        {"room-tone", true, 0.3f, "the building's quiet: air, a low rumble, a trace of mains hum (8 s)", RoomTone},
+        {"ambient-deep", false, 0.5f, "a deep, slowly beating low drone swelling in and away (24 s)", AmbientDeep},
+        {"ambient-wind", false, 0.5f, "wind moaning through the building, swelling in and away (24 s)", AmbientWind},
+        {"ambient-vent", false, 0.45f, "ventilation: mains hum, a slow fan, air in the ducts, fading in and out (24 s)", AmbientVent},
+        {"ambient-metal", false, 0.5f, "iron groaning, drips and a dark bed in a large space, fading in and out (24 s)", AmbientMetal},
         {"whispers", false, 0.7f, "several voices whispering close by", WhispersNear},
         {"whispers-far", false, 0.6f, "whispering down the hall", WhispersFar},
         {"murmur", false, 0.7f, "two voices talking low behind a closed door (13 s)", Murmur},

@@ -252,8 +252,8 @@ Buffer FuelPlace() {
 }
 
 // Engine firing strokes at the rate r(t): low pulses through a steel body.
-Buffer Engine(float seconds, const std::function<float(float)>& rate, uint32_t seed) {
-    Buffer drive = Impulses(kRate, seconds, rate, 0.03f, seed);
+// An engine's body from its stroke impulses.
+Buffer EngineFrom(const Buffer& drive) {
     Buffer b = drive;
     Filter(b, K::LowPass, 320.0f, 1.2f);
     Filter(b, K::Peak, 110.0f, 2.0f, 8.0f);
@@ -263,6 +263,10 @@ Buffer Engine(float seconds, const std::function<float(float)>& rate, uint32_t s
     Saturate(b, 2.0f);
     Normalize(b, 1.0f);
     return b;
+}
+
+Buffer Engine(float seconds, const std::function<float(float)>& rate, uint32_t seed) {
+    return EngineFrom(Impulses(kRate, seconds, rate, 0.03f, seed));
 }
 
 Buffer GeneratorStart() {
@@ -281,20 +285,27 @@ Buffer GeneratorStart() {
     return Reverb(b, 0.6f, 0.5f, 0.2f, 1.0f);
 }
 
-// The generator running: 25 strokes a second, mains hum and rattling panels.
+// The generator running: 25 strokes a second, mains hum and rattling panels. Every part repeats
+// exactly in the loop's 4 s and the filters run in their steady state, so the seam has no click.
 Buffer GeneratorHum() {
     const float len = 4.0f;
-    Buffer engine = Engine(len + 1.0f, [](float) { return 25.0f; }, 210);
-    Buffer hum(kRate, len + 1.0f);
+    constexpr int kStrokes = 100;  // 25 a second
+    Buffer period(kRate, len);
+    Rng rng(210);
+    for (int k = 0; k < kStrokes; ++k) {
+        // Jitter around a fixed grid, not accumulated, so the last stroke leads evenly into the first.
+        const float t = (k + 0.03f * rng.Bipolar()) * len / kStrokes;
+        period[(size_t(std::max(0.0f, t) * kRate)) % period.size()] += rng.Range(0.6f, 1.0f);
+    }
+    Buffer engine = Steady(period, [](Buffer& b) { b = EngineFrom(b); });
+    Buffer hum(kRate, len);
     for (auto [hz, amp] : {std::pair{50.0f, 0.3f}, {100.0f, 0.25f}, {150.0f, 0.12f}, {250.0f, 0.05f}})
-        hum.Mix(SineSweep(kRate, len + 1.0f, [hz = hz](float) { return hz; }), 0.0f, amp);
+        hum.Mix(SineSweep(kRate, len, [hz = hz](float) { return hz; }), 0.0f, amp);
     engine.Mix(hum, 0.0f, 1.0f);
-    Buffer rattle = WhiteNoise(kRate, len + 1.0f, 211);
-    Filter(rattle, K::BandPass, 3200.0f, 1.5f);
+    Buffer rattle = Steady(WhiteNoise(kRate, len, 211), [](Buffer& b) { Filter(b, K::BandPass, 3200.0f, 1.5f); });
     Shape(rattle, [](float t) { return 0.3f + 0.7f * std::pow(0.5f + 0.5f * std::sin(2 * kPi * 12.5f * t), 4.0f); });
     engine.Mix(rattle, 0.0f, 0.12f);
-    RemoveDc(engine);
-    return Loop(engine, 0.5f, len, 0.4f);
+    return Steady(engine, [](Buffer& b) { RemoveDc(b); });
 }
 
 // A big breaker lever: ratchet, then the contact clanking home.
