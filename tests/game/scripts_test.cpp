@@ -17,6 +17,10 @@ INSTANTIATE_TEST_SUITE_P(MainGame, GameScript,
                                            "game_pause_ads.nws", "nurse_patrol.nws", "nurse_capture.nws",
                                            "nurse_ghost.nws", "nurse_stun_sight.nws", "game_power_aim.nws"));
 
+INSTANTIATE_TEST_SUITE_P(Building, GameScript,
+                         ::testing::Values("building_ward_hiding.nws", "building_locked_door.nws",
+                                           "building_tripwire.nws", "building_foot_trap.nws"));
+
 TEST(GameScriptSteps, ExpectParentNamesWhatItFound) {
     GameWorld w;
     ASSERT_EQ(w.Load("game_look"), "");
