@@ -1,113 +1,382 @@
-// The building of the game scene: every room reachable by the Nurse through closed doors, the
-// doors and the boards stopping the player, the start points inside room zones.
+// Hiding zones, doors and the lethal traps on a small fixture built from the building's prefabs.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "GameWorld.h"
-#include "platform/Input.h"
+#include "game/player/MovementControls.h"
+#include "game/player/PlayerControl.h"
+#include "platform/Audio.h"
 #include "platform/Physics.h"
-#include "runtime/nav/DetourNav.h"
-#include "runtime/nav/NavBake.h"
-#include "runtime/nav/NavWorld.h"
+#include "platform/Ui.h"
+#include "runtime/core/FieldReader.h"
+#include "support/TestScenes.h"
 
 namespace {
 
-struct Place {
-    const char* what;
-    Vec3 point;
+struct BuildingZones : ::testing::Test {
+    GameWorld w;
+    PlayerControl* player = nullptr;
+    MovementControls* movement = nullptr;
+    Button* use = nullptr;
+    Button* escape = nullptr;
+
+    void SetUp() override { Load(); }
+    void Load() {
+        ASSERT_EQ(w.Load("game_building"), "");
+        player = w.Get<PlayerControl>("Player");
+        movement = w.Get<MovementControls>("Player");
+        use = w.Get<Button>("HUD/Controls/InteractionButton");
+        escape = w.Get<Button>("HUD/Controls/EscapeTrapButton");
+    }
+    // Moves a body and lets the fixed steps report what it entered and left.
+    void Put(const char* body, Vec3 at) {
+        w.Find(body)->GetTransform().SetPosition(at);
+        w.Frames(3);
+    }
+    std::string Field(const std::string& path, const std::string& typeAndField) const {
+        std::string value, error;
+        GameObject* o = w.Find(path);
+        if (!o) return "no object " + path;
+        return ReadField(*o, typeAndField, value, error) ? value : error;
+    }
+    float Height(const std::string& path) const { return w.Find(path)->GetTransform().Position().y; }
+    bool Playing(const std::string& path) const { return w.Get<AudioSource>(path)->IsPlaying(); }
+    // The player out in the open: out of the room the day "started" in.
+    void StepIntoTheOpen() {
+        Put("Player", {0, 0, 5});
+        Put("Player", {0, 0, -20});
+        ASSERT_FALSE(player->GetHiding());
+    }
 };
 
-float Flat(const Vec3& a, const Vec3& b) { return glm::distance(Vec2(a.x, a.z), Vec2(b.x, b.z)); }
+constexpr Vec3 IN_ROOM{0, 0, 5};
+constexpr Vec3 CORRIDOR{0, 0, -20};
+constexpr Vec3 AT_DOOR_OUTSIDE{0, 0, 0};  // in the door's zone, short of the room's
 
-TEST(BuildingPlan, TheNavmeshReachesEveryRoomThroughClosedDoors) {
-    GameWorld w;
-    ASSERT_EQ(w.Load("MainGame"), "");
-    // The scene as loaded: every door closed, the power room boarded up.
-    std::vector<uint8_t> data;
-    std::string error;
-    ASSERT_TRUE(BakeNavMesh(CollectNavBoxes(w.scene()), NavBakeSettings{}, data, error)) << error;
-    NavWorld nav;
-    ASSERT_TRUE(nav.Init(std::move(data), error)) << error;
-    const Vec3 nurse = w.Find("Nurse")->GetTransform().Position();
-
-    const Place rooms[] = {
-        {"Ward1", {5.5f, 0, 28}},   {"Ward2", {17.5f, 0, 28}},   {"Ward3", {5.5f, 0, 12}},      {"Ward4", {17.5f, 0, 12}},
-        {"Ward5", {46.5f, 0, 28}},  {"Ward6", {46.5f, 0, 12}},   {"NurseRoom", {58.5f, 0, 27}}, {"PowerRoom", {58.5f, 0, 13}},
-        {"Hall", {32, 0, 20}},      {"WestCorridor west end", {1, 0, 20}}, {"EastCorridor east end", {63, 0, 20}},
-        {"NorthCorridor", {32, 0, 34}}, {"Storeroom", {32, 0, 48}}, {"Storeroom west end", {21.5f, 0, 46}},
-        {"SouthCorridor", {32, 0, 8}}, {"Exit lobby", {32, 0, 1}},
-    };
-    for (const Place& r : rooms) {
-        Vec3 onMesh, reached;
-        ASSERT_TRUE(nav.NearestPoint(r.point, onMesh));
-        EXPECT_LT(Flat(onMesh, r.point), 0.3f) << r.what << " has no floor on the navmesh";
-        ASSERT_TRUE(nav.NearestReachable(nurse, r.point, reached));
-        EXPECT_LT(Flat(reached, r.point), 0.3f) << r.what << " cannot be reached from the Nurse's start";
-    }
-    // Walls and the gaps between rooms stay off the mesh.
-    const Place solid[] = {
-        {"between Ward1 and Ward2", {11.5f, 0, 27}}, {"between Ward3 and Ward4", {11.5f, 0, 13}},
-        {"between Ward2 and the Hall", {23.5f, 0, 26}}, {"outside the west end", {-1.5f, 0, 20}},
-        {"in the wall of Ward1 beside its door", {3.5f, 0, 22}},
-    };
-    for (const Place& s : solid) {
-        Vec3 onMesh;
-        ASSERT_TRUE(nav.NearestPoint(s.point, onMesh));
-        EXPECT_GT(Flat(onMesh, s.point), 0.3f) << s.what << " is walkable";
+TEST_F(BuildingZones, EveryRoomEntryArmsTheTrapButTheDaysFirst) {
+    Put("Player", IN_ROOM);
+    EXPECT_TRUE(player->IsInsideRoom());
+    EXPECT_TRUE(player->GetHiding());
+    EXPECT_FALSE(w.Active("Ward/Hazards/SpearTrap")) << "the first room entry of the day";
+    for (int entry = 2; entry <= 3; ++entry) {
+        SCOPED_TRACE(entry);
+        Put("Player", CORRIDOR);
+        EXPECT_FALSE(player->IsInsideRoom());
+        EXPECT_FALSE(player->GetHiding());
+        EXPECT_FALSE(w.Active("Ward/Hazards/SpearTrap"));
+        Put("Player", IN_ROOM);
+        EXPECT_TRUE(w.Active("Ward/Hazards/SpearTrap"));
     }
 }
 
-TEST(BuildingPlan, ClosedDoorsAndTheBoardsStopThePlayerAnOpenDoorwayDoesNot) {
-    struct Case {
+TEST_F(BuildingZones, LeavingEitherOfTwoOverlappingSpotsEndsHiding) {
+    StepIntoTheOpen();
+    Put("Player", {10.5f, 0, -5});  // in both
+    EXPECT_TRUE(player->GetHiding());
+    EXPECT_EQ(Field("Player", "MovementControls.CrawlDisabled"), "true");
+    Put("Player", {11.7f, 0, -5});  // out of A, still in B
+    EXPECT_FALSE(player->GetHiding());
+    EXPECT_EQ(Field("Player", "MovementControls.CrawlDisabled"), "false");
+    Put("Player", {14, 0, -5});
+    EXPECT_FALSE(player->GetHiding());
+}
+
+TEST_F(BuildingZones, ASpotLeftInsideARoomKeepsThePlayerHidden) {
+    Put("Player", {-1.5f, 0, 7});  // the room and both of its spots
+    EXPECT_EQ(Field("Player", "MovementControls.CrawlDisabled"), "true");
+    Put("Player", {2, 0, 4});
+    EXPECT_TRUE(player->GetHiding());
+    EXPECT_TRUE(player->IsInsideRoom());
+    EXPECT_EQ(Field("Player", "MovementControls.CrawlDisabled"), "false");
+}
+
+TEST_F(BuildingZones, TheEnemyGivesAwayOnlyAPlayerHidingInARoom) {
+    StepIntoTheOpen();
+    Put("Stranger", {10.5f, 0, -5});  // a spot zone: nothing
+    Put("Stranger", {0, 0, 5});       // the room, with nobody hiding: not lifted
+    EXPECT_NEAR(Height("Ward/Hiding/Room"), 1.5f, 1e-4f);
+    Put("Stranger", {0, 0, -40});
+    Put("Player", IN_ROOM);
+    ASSERT_TRUE(player->GetHiding());
+    Put("Stranger", {0, 0, 6});
+    EXPECT_NEAR(Height("Ward/Hiding/Room"), 26.5f, 1e-4f);
+    EXPECT_FALSE(player->GetHiding()) << "the lifted zone leaves the player in the open";
+    EXPECT_FALSE(player->IsInsideRoom());
+    EXPECT_FALSE(w.Active("Ward/Hazards/SpearTrap"));
+}
+
+TEST_F(BuildingZones, RepeatedLiftsAndLowersNeverDrift) {
+    const struct {
+        std::vector<const char*> calls;
+        float height;
+    } cases[] = {
+        {{"MoveUp", "MoveUp"}, 26.5f},
+        {{"MoveDown"}, 1.5f},
+        {{"MoveUp", "MoveDown", "MoveDown"}, 1.5f},
+        {{"MoveUp", "MoveUp", "MoveDown"}, 1.5f},
+    };
+    for (const auto& c : cases) {
+        Load();
+        for (const char* op : c.calls) w.Call("Ward/Hiding/Room", op);
+        EXPECT_NEAR(Height("Ward/Hiding/Room"), c.height, 1e-4f) << c.calls.size();
+    }
+}
+
+TEST_F(BuildingZones, ADoorWorkedFromOutsideLeavesHidingAlone) {
+    StepIntoTheOpen();
+    Put("Player", AT_DOOR_OUTSIDE);
+    use->Click();
+    EXPECT_EQ(Field("Ward/Doors/Door", "DoorScript.isOpen"), "true");
+    EXPECT_NEAR(Height("Ward/Hiding/Room"), 26.5f, 1e-4f);
+    w.Seconds(1.5f);
+    use->Click();
+    w.Frames(3);
+    EXPECT_EQ(Field("Ward/Doors/Door", "DoorScript.isOpen"), "false");
+    EXPECT_NEAR(Height("Ward/Hiding/Room"), 1.5f, 1e-4f);
+    EXPECT_FALSE(player->GetHiding());
+    EXPECT_FALSE(player->IsInsideRoom());
+    EXPECT_TRUE(use->Object().ActiveSelf()) << "a door keeps its button";
+}
+
+TEST_F(BuildingZones, AClickDuringTheOpeningClipClosesAtOnce) {
+    Put("Player", AT_DOOR_OUTSIDE);
+    use->Click();
+    w.Seconds(0.3f);
+    EXPECT_EQ(Field("Ward/Doors/Door", "Animation.playing"), "door-open");
+    EXPECT_EQ(Field("Ward/Doors/Door/Blocker", "BoxCollider.enabled"), "false");
+    use->Click();
+    EXPECT_EQ(Field("Ward/Doors/Door", "DoorScript.isOpen"), "false");
+    EXPECT_EQ(Field("Ward/Doors/Door", "Animation.playing"), "door-close");
+    EXPECT_EQ(Field("Ward/Doors/Door/Blocker", "BoxCollider.enabled"), "true");
+    EXPECT_NEAR(Height("Ward/Hiding/Room"), 1.5f, 1e-4f);
+}
+
+TEST_F(BuildingZones, TheClipsPlayTheDoorSounds) {
+    Put("Player", AT_DOOR_OUTSIDE);
+    use->Click();
+    w.Frames(2);
+    EXPECT_TRUE(Playing("Ward/Doors/Door/DoorOpening"));
+    w.Seconds(1.5f);
+    use->Click();
+    w.Seconds(1.0f);
+    EXPECT_TRUE(Playing("Ward/Doors/Door/DoorClosed"));
+}
+
+TEST_F(BuildingZones, TheNurseRoomDoorOpensOnlyWithTheNurseKey) {
+    const Vec3 atDoor{20, 0, 0};
+    // Without the key: the tip, the rattle, and the hand taken away until the zone is entered anew.
+    Put("Player", atDoor);
+    use->Click();
+    EXPECT_EQ(Field("NurseRoomDoor", "DoorScript.isOpen"), "false");
+    EXPECT_TRUE(w.Active("HUD/Tips/LockedTip"));
+    EXPECT_TRUE(Playing("NurseRoomDoor/DoorLocked"));
+    EXPECT_FALSE(use->Object().ActiveSelf());
+    use->Click();
+    EXPECT_EQ(Field("NurseRoomDoor", "DoorScript.isOpen"), "false");
+    Put("Player", CORRIDOR);
+    Put("Player", atDoor);
+    EXPECT_TRUE(use->Object().ActiveSelf());
+    // The key collected on an earlier day: the first click of the new day opens it.
+    w.prefs().SetInt("nursekeycollected", 1);
+    Load();
+    Put("Player", atDoor);
+    use->Click();
+    EXPECT_EQ(Field("NurseRoomDoor", "DoorScript.isOpen"), "true");
+    EXPECT_FALSE(w.Active("HUD/Tips/LockedTip"));
+    EXPECT_TRUE(use->Object().ActiveSelf());
+}
+
+TEST_F(BuildingZones, AFakeDoorRefusesEveryClickAndDoesNotRestartItsRattle) {
+    // How long the rattle lasts, from one click.
+    Put("Player", {-20, 0, 0.8f});
+    use->Click();
+    ASSERT_TRUE(Playing("FakeDoor"));
+    EXPECT_TRUE(w.Active("HUD/Tips/FakeDoorTip"));
+    int frames = 0;
+    while (Playing("FakeDoor") && frames < 600) w.Frames(1), ++frames;
+    ASSERT_GT(frames, 10);
+    // A second click halfway keeps the first rattle's end.
+    use->Click();
+    w.Frames(frames / 2);
+    use->Click();
+    EXPECT_TRUE(use->Object().ActiveSelf()) << "the fake door keeps its button";
+    w.Frames(frames / 2 + 3);
+    EXPECT_FALSE(Playing("FakeDoor"));
+}
+
+TEST_F(BuildingZones, TheExitJudgesEveryEntry) {
+    const Vec3 atExit{-20, 0, -14.3f};
+    Put("Player", atExit);
+    EXPECT_TRUE(w.Active("HUD/Tips/ExitLockedTip"));
+    EXPECT_FALSE(player->HasWon());
+    Put("Player", CORRIDOR);
+    w.prefs().SetInt("mainkey", 1);
+    Put("Player", atExit);
+    EXPECT_TRUE(Playing("ExitDoor/DoorUnlocked"));
+    EXPECT_TRUE(player->HasWon());
+    // A player already dead does not win.
+    Load();
+    player->Die();
+    Put("Player", atExit);
+    EXPECT_TRUE(Playing("ExitDoor/DoorUnlocked"));
+    EXPECT_FALSE(player->HasWon());
+}
+
+TEST_F(BuildingZones, SpearsDropOnlyWhileThePlayerIsInARoomAndTheTrapStands) {
+    GameObject* trap = w.Find("Ward/Hazards/SpearTrap");
+    GameObject* spear = w.Find("Ward/Hazards/SpearTrap/Spear");
+    bool dropped = false;
+    auto watch = [&](float seconds) {
+        dropped = false;
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) w.Frames(1), dropped = dropped || spear->ActiveSelf();
+    };
+    StepIntoTheOpen();
+    trap->SetActive(true);
+    watch(5.0f);
+    EXPECT_FALSE(dropped) << "no spear while the player is outside every room";
+    // In the room (the day's first entry does not arm it, so the trap is switched on by hand).
+    Put("Player", {-2.5f, 0, 3});
+    trap->SetActive(true);
+    watch(2.2f);
+    EXPECT_TRUE(dropped);
+    EXPECT_FALSE(player->isDead()) << "the spear falls away from the player";
+    // The trap switched off with its repeating call still scheduled: it stays quiet.
+    trap->SetActive(false);
+    EXPECT_FALSE(spear->ActiveSelf()) << "a spear in flight goes with its trap";
+    watch(5.0f);
+    EXPECT_FALSE(dropped);
+    EXPECT_FALSE(spear->ActiveSelf());
+    // Under the drop point, one kills.
+    trap->SetActive(true);
+    Put("Player", {2, 0, 7});
+    watch(2.5f);
+    EXPECT_TRUE(player->isDead());
+}
+
+TEST_F(BuildingZones, SawBladesComeOutOnlyOnceTheMainKeyIsHeld) {
+    const struct {
+        int mainKey;
+        bool shown;
+    } cases[] = {{0, false}, {1, true}};
+    for (const auto& c : cases) {
+        w.prefs().SetInt("mainkey", c.mainKey);
+        Load();
+        Put("Player", {-30, 0, 10});
+        EXPECT_EQ(w.Active("SawBlades"), c.shown) << c.mainKey;
+        Put("Player", CORRIDOR);
+        EXPECT_EQ(w.Active("SawBlades"), c.shown) << "nothing puts them away";
+    }
+}
+
+TEST_F(BuildingZones, TheTripwireKillsAQuarterSecondAfterItIsTouchedAndOnlyOnce) {
+    Put("Player", {20, 0, -10});
+    Put("Player", {25, 0, -10});  // walked on
+    EXPECT_FALSE(player->isDead());
+    w.Seconds(0.2f);
+    EXPECT_TRUE(player->isDead());
+    EXPECT_TRUE(Playing("Tripwire/Gun"));
+    EXPECT_FALSE(w.Get<Collider>("Tripwire")->Enabled());
+}
+
+TEST_F(BuildingZones, TheFootTrapTakesExactlyTenTapsThenLetsThePlayerBeFor15Seconds) {
+    Put("Player", {30, 0, -10});
+    ASSERT_TRUE(movement->IsHeld());
+    EXPECT_TRUE(escape->Object().ActiveSelf());
+    for (int tap = 1; tap <= 9; ++tap) {
+        escape->Click();
+        // What a resume, or the end of the sixth-sense view, asks for changes nothing.
+        movement->StartMoving();
+        EXPECT_TRUE(movement->IsHeld()) << tap;
+        EXPECT_EQ(Field("Player", "MovementControls.Move"), "false") << tap;
+    }
+    escape->Click();
+    EXPECT_FALSE(movement->IsHeld());
+    EXPECT_EQ(Field("Player", "MovementControls.Move"), "true");
+    EXPECT_FALSE(escape->Object().ActiveSelf());
+    EXPECT_EQ(escape->ListenerCount(), 0);
+    // Re-arms 15 s later.
+    Put("Player", CORRIDOR);
+    w.Seconds(14.5f);
+    Put("Player", {30, 0, -10});
+    EXPECT_FALSE(movement->IsHeld());
+    Put("Player", CORRIDOR);
+    w.Seconds(0.6f);
+    Put("Player", {30, 0, -10});
+    EXPECT_TRUE(movement->IsHeld());
+    EXPECT_EQ(Field("FootTrap", "FootHolderScript.escapeTrials"), "10");
+}
+
+TEST_F(BuildingZones, NothingGivesADeadOrWinningPlayerTheControlsBack) {
+    const struct {
+        const char* end;
+        std::function<void(PlayerControl&)> run;
+    } cases[] = {
+        {"caught", [](PlayerControl& p) { p.Die(); }},
+        {"killed by a trap", [](PlayerControl& p) { p.DieByTrap(); }},
+        {"won", [](PlayerControl& p) { p.Win(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        Load();
+        Put("Player", {30, 0, -10});
+        ASSERT_TRUE(movement->IsHeld());
+        c.run(*player);
+        for (int tap = 0; tap < 10; ++tap) escape->Click();
+        movement->StartMoving();
+        EXPECT_EQ(Field("Player", "MovementControls.Move"), "false");
+    }
+}
+
+TEST_F(BuildingZones, TheAxeKillsALivePlayerAndLeavesACaughtOneAlone) {
+    // The blade sweeps the middle of its swing 0.6 s into it.
+    player->Die();
+    Put("Player", {30, 0, 10});
+    w.Seconds(1.0f);
+    EXPECT_FALSE(w.Active("HUD/BloodyScreen")) << "caught by the Nurse first";
+    Load();
+    Put("Player", {30, 0, 10});
+    w.Seconds(1.0f);
+    EXPECT_TRUE(player->isDead());
+    EXPECT_TRUE(w.Active("HUD/BloodyScreen"));
+}
+
+// Arming the day's optional traps: a scene of its own per case.
+TEST(TrapSpawner, ArmsDistinctInactiveTrapsAndRefusesTooFew) {
+    const char* traps = R"({"name": "Hall", "children": [
+        {"name": "T0", "active": false}, {"name": "T1", "active": false}, {"name": "T2", "active": false},
+        {"name": "Lit"}, {"name": "Shut", "active": false, "children": [{"name": "T3", "active": false}]}]})";
+    const struct {
         const char* what;
-        const char* start[4];   // x y z yaw, in the corridor facing the doorway
-        const char* blocker;    // disabled first when the doorway is to be open
-        float line;             // the wall the player must not cross (z)
-        bool open;
+        const char* list;
+        int max;
+        int armed;            // of T0..T2
+        const char* error;    // "" loads
+    } cases[] = {
+        {"exactly as many as it arms", R"(["Hall/T0", "Hall/T1", "Hall/T2"])", 3, 3, ""},
+        {"fewer armed than offered", R"(["Hall/T0", "Hall/T1", "Hall/T2"])", 2, 2, ""},
+        {"none to arm", "[]", 0, 0, ""},
+        {"too few", R"(["Hall/T0", "Hall/T1"])", 3, 0, "only 2 of 2 traps"},
+        {"an active one is no candidate", R"(["Hall/T0", "Hall/T1", "Hall/Lit"])", 3, 0, "only 2 of 3 traps"},
+        {"nor one under an inactive parent", R"(["Hall/T0", "Hall/T1", "Hall/Shut/T3"])", 3, 0, "only 2 of 3 traps"},
+        {"nor a repeat", R"(["Hall/T0", "Hall/T1", "Hall/T0"])", 2, 0, "entry 2 repeats entry 0"},
     };
-    const Case cases[] = {
-        {"Ward1's closed door", {"5.5", "0", "20.4", "0"}, nullptr, 22.0f, false},
-        {"Ward3's closed door", {"5.5", "0", "19.6", "180"}, nullptr, 18.0f, false},
-        {"the boarded power room", {"58.5", "0", "19.6", "180"}, nullptr, 18.0f, false},
-        {"the nurse room's closed door", {"58.5", "0", "20.4", "0"}, nullptr, 22.0f, false},
-        {"Ward1's door open", {"5.5", "0", "20.4", "0"}, "Building/Ward1/Doors/Door/Blocker", 22.0f, true},
-        {"the boards broken", {"58.5", "0", "19.6", "180"}, "Building/PowerRoom/Doors/Planks/Blocker", 18.0f, true},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         GameWorld w;
-        w.prefs().SetInt("difficulty", 0);
-        ASSERT_EQ(w.Load("MainGame"), "");
-        w.Seconds(0.5f);
-        if (c.blocker) {
-            ASSERT_NE(w.Get<BoxCollider>(c.blocker), nullptr);
-            w.Get<BoxCollider>(c.blocker)->SetEnabled(false);
+        const std::string json = std::string(R"({"objects": [)") + traps +
+                                 R"(, {"name": "Spawner", "components": [{"type": "TrapSpawner", "Traps": )" + c.list +
+                                 ", \"max\": " + std::to_string(c.max) + "}]}]}";
+        const std::string error = LoadSceneText(*w.runtime->engine, json, "spawner");
+        if (*c.error) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_NE(error.find("TrapSpawner.Traps"), std::string::npos) << error;
+            continue;
         }
-        ASSERT_EQ(w.Step("teleport", {"Player", c.start[0], c.start[1], c.start[2], c.start[3]}), "");
-        const float towards = std::stof(c.start[2]) < c.line ? 1.0f : -1.0f;  // +z or -z into the room
-        w.runtime->engine->GetInput().SetAxis("gamepad y", 1.0f);
-        w.Seconds(2.0f);
-        w.runtime->engine->GetInput().SetAxis("gamepad y", 0.0f);
-        const float z = w.Find("Player")->GetTransform().Position().z;
-        const float beyond = (z - c.line) * towards;  // metres past the wall line
-        if (c.open) EXPECT_GT(beyond, 1.0f) << "stopped at z " << z;
-        else EXPECT_LT(beyond, 0.0f) << "got through to z " << z;
-    }
-}
-
-TEST(BuildingPlan, EveryStartPointLiesInItsWardsRoomZone) {
-    GameWorld w;
-    w.prefs().SetInt("difficulty", 0);
-    ASSERT_EQ(w.Load("MainGame"), "");
-    w.Seconds(0.2f);
-    for (const char* ward : {"Ward1", "Ward3", "Ward5", "Ward6"}) {
-        SCOPED_TRACE(ward);
-        ASSERT_EQ(w.Step("teleport", {"Player", std::string("StartPoints/") + ward}), "");
-        w.Frames(2);
-        EXPECT_EQ(w.Step("expect-inside", {"Player", std::string("Building/") + ward + "/Hiding/Room", "true"}), "");
-        EXPECT_EQ(w.Step("expect-inside", {"Player", std::string("Building/") + ward + "/Doors/Door", "false"}), "");
+        ASSERT_EQ(error, "");
+        w.Frames(1);
+        int armed = 0;
+        for (const char* t : {"Hall/T0", "Hall/T1", "Hall/T2"}) armed += w.Active(t) ? 1 : 0;
+        EXPECT_EQ(armed, c.armed);
+        EXPECT_TRUE(w.Active("Hall/Lit"));
     }
 }
 
