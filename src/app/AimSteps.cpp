@@ -20,11 +20,11 @@ FirstPersonController* FindPlayer(Scene& scene) {
     return nullptr;
 }
 
-// Where to aim at an object: the middle of its first live collider (a Nurse's body, not her
-// feet), else its position.
+// Where to aim at an object: the middle of its first collider (a Nurse's body, not her feet,
+// also while a stun has switched it off), else its position.
 Vec3 AimPoint(const GameObject& target) {
-    for (const Collider* c : target.GetComponents<Collider>())
-        if (c->Enabled()) return Vec3(target.GetTransform().WorldMatrix() * glm::vec4(c->Center(), 1.0f));
+    if (const Collider* c = target.GetComponent<Collider>())
+        return Vec3(target.GetTransform().WorldMatrix() * glm::vec4(c->Center(), 1.0f));
     return target.GetTransform().Position();
 }
 

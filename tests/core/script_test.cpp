@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "CoreTestSupport.h"
+#include "support/TestScenes.h"
 
 namespace {
 
@@ -53,10 +54,10 @@ struct ScriptTest : ::testing::Test {
         ctx = std::make_unique<ScriptContext>(world.engine(), 1.0f / 60.0f);
     }
     int Run(const std::string& text, std::string* err = nullptr) {
-        const auto file = std::filesystem::temp_directory_path() / ("nw-script-" + std::to_string(::getpid()) + ".nws");
+        const auto file = ScratchFile("script.nws");
         std::ofstream(file) << text;
         testing::internal::CaptureStderr();
-        const int rc = RunScript(file.string(), *ctx, world.runtime->steps);
+        const int rc = RunScript(file, *ctx, world.runtime->steps);
         const std::string e = testing::internal::GetCapturedStderr();
         if (err) *err = e;
         return rc;
@@ -95,6 +96,7 @@ TEST_F(ScriptTest, FieldsAndAnswersReadAndCompare) {
                   "expect-field Room/Clock Timer.enabled = true\n"
                   "expect-field Room/Lamp Transform.position ~ 0,2.5,0\n"
                   "expect-field Room/Lamp GameObject.active = true\n"
+                  "expect-field Room/Lamp Transform.position.y in 2.4..2.6\n"
                   "expect-field Room/Clock Timer.step = 0\n"
                   "expect-missing rang\n"
                   "call Timer HasRung = false\n"
@@ -135,6 +137,7 @@ TEST_F(ScriptTest, FailuresNameFileLineExpectedAndActual) {
         {"expect-field Room/Clock Timer.speed = 1\n", 1, "binds no field 'speed' (it has: Light ringAfter step enabled)"},
         {"expect-field Room/Clock Clock.speed = 1\n", 1, "'Room/Clock' has no Clock"},
         {"expect-field Room/Clock Timer.step\n", 1, "usage: expect-field"},
+        {"expect-field Room/Clock Timer.ringAfter.y = 1\n", 1, "Timer.ringAfter is 2, which has no y"},
         {"call Timer HasRung = true\n", 1, "expected Timer.HasRung = true, actual false"},
         {"set rang 1\nexpect-missing rang\n", 2, "expected no stored rang, but it holds 1"},
     };

@@ -91,9 +91,7 @@ struct Corridor : ::testing::Test {
     }
     // Loads a one-object scene whose object carries the given components (JSON array text).
     std::string LoadObject(const std::string& components) {
-        const auto dir = std::filesystem::temp_directory_path() / ("nw-physics-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        const auto file = dir / "bad.json";
+        const std::filesystem::path file = ScratchFile("bad.json");
         std::ofstream(file) << R"({"scene": "Bad", "objects": [ {"name": "Thing", "components": )" << components << "} ] }";
         std::string error;
         return runtime->engine->LoadNow(file.string(), error) ? "" : error;
@@ -129,7 +127,10 @@ TEST_F(Corridor, StepsExplainFailures) {
     EXPECT_EQ(step("expect-inside", {"Player", "Floor", "false"}), "'Floor' has no trigger collider");
     EXPECT_EQ(step("expect-inside", {"Player", "Room", "maybe"}), "usage: expect-inside PATH VOLUME true|false");
     EXPECT_NE(step("teleport", {"Player", "Nowhere"}), "");
-    EXPECT_EQ(step("teleport", {"Player"}), "usage: teleport PATH TARGET");
+    EXPECT_EQ(step("teleport", {"Player"}), "usage: teleport PATH TARGET | teleport PATH X Y Z [YAW]");
+    EXPECT_EQ(step("teleport", {"Player", "1", "0", "2", "90"}), "");
+    EXPECT_NEAR(runtime->engine->CurrentScene()->Find("Player")->GetTransform().Position().z, 2.0f, 1e-5f);
+    EXPECT_NEAR(runtime->engine->CurrentScene()->Find("Player")->GetTransform().Euler().y, 90.0f, 1e-3f);
 }
 
 TEST_F(Corridor, SceneDataSetsTheControllerAndColliders) {

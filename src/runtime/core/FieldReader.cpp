@@ -98,6 +98,22 @@ std::string Text(const std::vector<std::string>& words) {
 }  // namespace
 
 bool ReadField(const GameObject& object, const std::string& typeAndField, std::string& value, std::string& error) {
+    // "Transform.position.z": one number of a vector.
+    static const std::string axes = "xyzw";
+    const size_t last = typeAndField.rfind('.');
+    if (last != std::string::npos && last + 2 == typeAndField.size() && axes.find(typeAndField.back()) != std::string::npos &&
+        typeAndField.find('.') < last) {
+        std::string whole;
+        if (!ReadField(object, typeAndField.substr(0, last), whole, error)) return false;
+        std::vector<float> numbers;
+        const size_t axis = axes.find(typeAndField.back());
+        if (!ParseNumbers(whole, numbers) || numbers.size() <= axis) {
+            error = typeAndField.substr(0, last) + " is " + whole + ", which has no " + typeAndField.back();
+            return false;
+        }
+        value = Binder::Describe(&numbers[axis], 1);
+        return true;
+    }
     const size_t dot = typeAndField.rfind('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == typeAndField.size()) {
         error = "'" + typeAndField + "' is not Type.field";
@@ -119,6 +135,8 @@ bool ReadField(const GameObject& object, const std::string& typeAndField, std::s
             error = type + " has position, rotation (world, degrees), localPosition, localRotation, active, activeSelf, tag";
             return false;
         }
+        if (field == "rotation" || field == "localRotation")
+            for (int i = 0; i < 3; ++i) v[i] = v[i] > 180.0f ? v[i] - 360.0f : v[i] <= -180.0f ? v[i] + 360.0f : v[i];
         value = Binder::Describe(&v.x, 3);
         return true;
     }

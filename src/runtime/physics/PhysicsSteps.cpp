@@ -18,17 +18,22 @@ Collider* ColliderOf(GameObject& obj, bool body) {
 }  // namespace
 
 void AddPhysicsSteps(ScriptSteps& steps, BulletPhysics& physics) {
-    steps.Add("teleport", "teleport PATH TARGET  (put PATH at TARGET's world position and rotation)",
+    steps.Add("teleport", "teleport PATH TARGET | teleport PATH X Y Z [YAW]  (put PATH at TARGET's world pose, or at a point facing YAW degrees)",
               [](ScriptContext& ctx, const std::vector<std::string>& a) -> std::string {
-                  if (a.size() != 2) return "usage: teleport PATH TARGET";
+                  if (a.size() != 2 && a.size() != 4 && a.size() != 5) return "usage: teleport PATH TARGET | teleport PATH X Y Z [YAW]";
                   std::string error;
                   GameObject* obj = ctx.ResolveObject(a[0], error);
                   if (!obj) return error;
-                  GameObject* target = ctx.ResolveObject(a[1], error);
-                  if (!target) return error;
                   Transform& t = obj->GetTransform();
-                  t.SetPosition(target->GetTransform().Position());
-                  t.SetRotation(target->GetTransform().Rotation());
+                  if (a.size() == 2) {
+                      GameObject* target = ctx.ResolveObject(a[1], error);
+                      if (!target) return error;
+                      t.SetPosition(target->GetTransform().Position());
+                      t.SetRotation(target->GetTransform().Rotation());
+                  } else {
+                      t.SetPosition(Vec3(std::stof(a[1]), std::stof(a[2]), std::stof(a[3])));
+                      if (a.size() == 5) t.SetEuler(Vec3(0.0f, std::stof(a[4]), 0.0f));
+                  }
                   // The controller keeps no position of its own; only its fall starts again.
                   if (auto* fpc = obj->GetComponent<FirstPersonController>()) {
                       fpc->fallSpeed = 0.0f;
