@@ -15,6 +15,7 @@
 namespace {
 
 constexpr float DAY_START_SECONDS = 8.0f;  // the banner, then the controls
+constexpr float STUN_SECONDS = 60.0f;       // an anti-nurse shot holds her this long
 
 const char* const NURSE_KEY_STORAGES[] = {"Building/Ward1/Items/Cabinet", "Building/Ward4/Items/Cabinet",
                                           "Building/Ward6/Items/Cabinet"};
@@ -22,7 +23,7 @@ const char* const CROWBAR_STORAGES[] = {"Building/Ward2/Items/Cabinet", "Buildin
                                         "Building/Ward5/Items/Cabinet", "Building/Hall/Items/CrowbarStorage"};
 const char* const BOARDS = "Building/PowerRoom/Doors/Planks";
 
-struct Building : ::testing::Test {
+struct WayOut : ::testing::Test {
     GameWorld w{7};
     GameObject* key = nullptr;
     GameObject* crowbar = nullptr;
@@ -62,7 +63,7 @@ struct Building : ::testing::Test {
     bool Open(const std::string& storage) { return !w.Find(storage)->GetComponent<Collider>()->Enabled(); }
 };
 
-TEST_F(Building, TheWayOutStepByStepOverFiveDays) {
+TEST_F(WayOut, TheWayOutStepByStepOverFiveDays) {
     w.prefs().SetInt("difficulty", 3);  // she never catches the player in ghost mode
 
     // Day 1: only the drawn storage holds the nurse key. Then a death.
@@ -163,6 +164,21 @@ TEST_F(Building, TheWayOutStepByStepOverFiveDays) {
     EXPECT_FALSE(w.Active(cage + "/FuelZone"));
     EXPECT_EQ(Stored("placedfuses"), 3);
     EXPECT_EQ(Stored("fuelplaced"), 1);
+}
+
+TEST_F(WayOut, WhenSheWakesTheLocketIsGoneFromTheButtonToo) {
+    w.prefs().SetInt("difficulty", 3);
+    Day();
+    w.First<Nurse>()->FreezeNurse();
+    w.Frames(2);
+    Enter("Nurse/Locket");
+    ASSERT_TRUE(Offered());
+    w.Seconds(STUN_SECONDS + 1.0f);  // the player stays by her
+    EXPECT_FALSE(w.Active("Nurse/Locket"));
+    EXPECT_FALSE(Offered());
+    Use().Click();
+    EXPECT_EQ(Stored("mainkey"), 0);
+    EXPECT_TRUE(w.Active("Nurse/NormalBreathing"));
 }
 
 }  // namespace
