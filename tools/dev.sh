@@ -20,6 +20,7 @@ case "$mode" in
   test)
     # Window tests render offscreen (no X server needed); audio uses the dummy driver.
     export SDL_AUDIODRIVER=dummy
+    unset NW_UPDATE_REFERENCES  # a test run checks the reference pictures, never rewrites them
     ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
     ;;
   *)

@@ -1,6 +1,7 @@
 // The loop: creation order, activation, asynchronous loads, random numbers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <set>
 
@@ -152,6 +153,30 @@ TEST(Random, RangesAndBallAndSeeds) {
     int inner = 0;
     for (int i = 0; i < 40000; ++i) inner += glm::length(b.InsideUnitSphere()) < 0.5f;
     EXPECT_NEAR(inner / 40000.0, 0.125, 0.01);
+}
+
+// Counts the fixed steps it is given.
+class Stepper : public Probe {
+public:
+    void FixedUpdate() override { ++steps; }
+    int steps = 0;
+};
+
+TEST(Engine, FixedStepsFollowGameTimeSoAPauseHoldsPhysics) {
+    CoreWorld w;
+    w.runtime->registry.Add<Stepper>("Stepper");
+    ASSERT_EQ(w.LoadText(R"({"objects": [ {"name": "S", "components": [ {"type": "Stepper"} ]} ]})"), "");
+    auto* s = w.scene().Find("S")->GetComponent<Stepper>();
+    const float step = w.engine().GetTime().fixedDeltaTime;
+    w.Seconds(1.0f);
+    EXPECT_NEAR(s->steps, std::lround(1.0f / step), 1);
+    const int before = s->steps;
+    w.engine().GetTime().timeScale = 0.0f;
+    w.Seconds(1.0f);
+    EXPECT_EQ(s->steps, before) << "fixed steps ran while paused";
+    w.engine().GetTime().timeScale = 0.5f;
+    w.Seconds(1.0f);
+    EXPECT_NEAR(s->steps - before, std::lround(0.5f / step), 1);
 }
 
 }  // namespace

@@ -135,4 +135,22 @@ TEST(Loader, MissingSceneNamesWhereItLooked) {
     EXPECT_NE(prefab.find("unknown prefab"), std::string::npos) << prefab;
 }
 
+TEST(Loader, AnInstancesOwnComponentsAndChildrenAddToItsPrefabs) {
+    CoreWorld w;
+    ASSERT_EQ(w.LoadText(R"({"prefabs": {"Lamp": {"components": [ {"type": "Probe", "label": "from prefab"} ],
+                                                "children": [ {"name": "Bulb"} ]}},
+                             "objects": [ {"prefab": "Lamp", "name": "L",
+                                           "components": [ {"type": "Probe", "label": "own"} ],
+                                           "children": [ {"name": "Shade"} ]} ]})"),
+              "");
+    GameObject* lamp = w.scene().Find("L");
+    ASSERT_NE(lamp, nullptr);
+    std::vector<std::string> labels;
+    for (auto& c : lamp->Components())
+        if (auto* p = dynamic_cast<Probe*>(c.get())) labels.push_back(p->label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"from prefab", "own"}));
+    EXPECT_NE(w.scene().Find("L/Bulb"), nullptr);
+    EXPECT_NE(w.scene().Find("L/Shade"), nullptr);
+}
+
 }  // namespace

@@ -146,4 +146,12 @@ TEST_F(SchedulerTest, SceneChangeDiscardsCallsAndSequences) {
     EXPECT_EQ(log.size(), 1u);
 }
 
+TEST_F(SchedulerTest, ARepeatingCallKeepsToItsDueTimesNotToTheFramesItRanIn) {
+    // 0.025 s is one and a half frames: re-queued from the frame it ran in, it would run every
+    // second frame (30 times a second) instead of 40.
+    counter->InvokeRepeating(&Counter::Tick, 0.025f, 0.025f);
+    world.Seconds(1.0f);
+    EXPECT_NEAR(static_cast<int>(counter->times.size()), 40, 1);
+}
+
 }  // namespace

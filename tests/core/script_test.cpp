@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "CoreTestSupport.h"
+#include "support/TestScenes.h"
 
 namespace {
 
@@ -53,10 +54,10 @@ struct ScriptTest : ::testing::Test {
         ctx = std::make_unique<ScriptContext>(world.engine(), 1.0f / 60.0f);
     }
     int Run(const std::string& text, std::string* err = nullptr) {
-        const auto file = std::filesystem::temp_directory_path() / ("nw-script-" + std::to_string(::getpid()) + ".nws");
+        const auto file = ScratchFile("script.nws");
         std::ofstream(file) << text;
         testing::internal::CaptureStderr();
-        const int rc = RunScript(file.string(), *ctx, world.runtime->steps);
+        const int rc = RunScript(file, *ctx, world.runtime->steps);
         const std::string e = testing::internal::GetCapturedStderr();
         if (err) *err = e;
         return rc;

@@ -118,6 +118,7 @@ TEST_F(SettingsTest, PacedAdvertOnTheFifthRequestCountedAcrossRuns) {
 
 TEST_F(SettingsTest, WithNoAdvertLoadedTheCountGrowsAndTheNextLoadedRequestShows) {
     Start();
+    ads().SetScriptedFill(false);  // a build with an advertising key would fill
     for (int i = 0; i < 7; ++i) w.First<AdManager>()->ShowInterstitial();
     EXPECT_EQ(w.prefs().GetInt("adcounter", -1), 7);
     EXPECT_EQ(ads().InterstitialsShown(), 0);
@@ -151,6 +152,47 @@ TEST(AppKey, WithoutAValidKeyTheHouseProviderNeverFills) {
     EXPECT_EQ(ads.InterstitialsShown(), 0);
     ads.Initialize(std::string(48, 'f'), false);
     EXPECT_TRUE(ads.IsInterstitialLoaded());
+}
+
+// A window smaller than the display it is on, as on a desktop.
+class WindowedDisplay : public HeadlessDisplay {
+public:
+    Resolution ScreenSize() const override { return {640, 360}; }
+    Resolution CurrentResolution() const override { return {1920, 1080}; }
+};
+
+TEST_F(SettingsTest, FullResolutionIsTheDisplaysNotTheWindows) {
+    WindowedDisplay windowed;
+    Display* own = w.runtime->MutableServices().display;
+    w.runtime->MutableServices().display = &windowed;
+    Start();  // a fresh install starts at full resolution
+    EXPECT_EQ(windowed.RequestedResolution().width, 1920);
+    EXPECT_EQ(windowed.RequestedResolution().height, 1080);
+    quality().SetResolution(0);
+    quality().SetResolution(2);
+    EXPECT_EQ(windowed.RequestedResolution().width, 1920);
+    EXPECT_EQ(windowed.RequestedResolution().height, 1080);
+    w.runtime->MutableServices().display = own;
+}
+
+// A new run has a new display, at the display's own starting values; the choices must come from the store.
+TEST_F(SettingsTest, TheStoredChoicesAreAppliedByTheNextRun) {
+    struct Case {
+        int graphics, level, res, width;
+    };
+    for (const Case& c : {Case{0, 0, 0, 800}, Case{1, 1, 1, 1280}, Case{2, 3, 2, 1280}}) {
+        Start();
+        quality().SetGraphics(c.graphics);
+        quality().SetResolution(c.res);
+        w.Restart();
+        display().SetQualityLevel(c.level == 3 ? 0 : 3, false);  // not what was chosen
+        display().SetResolution(320, 200, false);
+        Start();
+        EXPECT_EQ(display().QualityLevel(), c.level) << c.graphics;
+        EXPECT_TRUE(display().CostlyChangesApplied()) << c.graphics;
+        EXPECT_EQ(display().RequestedResolution().width, c.width) << c.res;
+        EXPECT_TRUE(display().FullScreen());
+    }
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include "game/player/PlayerControl.h"
 #include "platform/Ads.h"
 #include "platform/Audio.h"
+#include "platform/CharacterController.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
 #include "runtime/ads/LocalAds.h"
+#include "support/TestScenes.h"
 
 namespace {
 
@@ -61,6 +63,23 @@ TEST_F(DayTest, PlayerStandsOnOneOfTheStartPoints) {
     const Vec3 a = w.Find("Starts/A")->GetTransform().Position();
     const Vec3 b = w.Find("Starts/B")->GetTransform().Position();
     EXPECT_TRUE(glm::distance(p, a) < 1e-4f || glm::distance(p, b) < 1e-4f);
+}
+
+TEST(DayStart, ADayWithNowhereToStartIsALoadError) {
+    const struct {
+        const char* points;
+        const char* says;
+    } cases[] = {{"[]", "holds 0 entries"}, {"[null]", "entry 0 refers to nothing"}};
+    for (const auto& c : cases) {
+        GameWorld w;
+        const std::string error = LoadSceneText(
+            *w.runtime->engine,
+            std::string(R"({"objects": [{"name": "Game", "components": [{"type": "GameControl", "PlayerLocations": )") +
+                c.points + "}]}]}",
+            "nowhere");
+        EXPECT_NE(error.find("'Game', GameControl.PlayerLocations"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
 }
 
 TEST_F(DayTest, AFreshGameShowsNoItemsOnTheHud) {
@@ -232,8 +251,9 @@ TEST_F(DayTest, EndPanelTimingsOfBothEndings) {
         float panelAt;
         bool loaded;
     };
+    // 95 and 96 are the draws either side of the boundary.
     for (const Case& c : {Case{96, 100, 10.0f, false}, Case{96, 100, 10.0f, true}, Case{0, 96, 21.5f, false},
-                          Case{0, 96, 21.5f, true}}) {
+                          Case{0, 96, 21.5f, true}, Case{96, 97, 10.0f, false}, Case{95, 96, 21.5f, false}}) {
         GameWorld day;
         day.prefs().SetInt("difficulty", 0);
         ASSERT_EQ(day.Load("game_day"), "");
@@ -262,11 +282,13 @@ TEST_F(DayTest, PausingTwiceReturnsToPlay) {
     EXPECT_TRUE(w.Active("HUD/PauseMenu"));
     EXPECT_FLOAT_EQ(w.Get<Slider>("HUD/PauseMenu/Sensitivity")->Value(), 0.25f);
     EXPECT_FLOAT_EQ(w.prefs().GetFloat("sensitivity", -1.0f), -1.0f);  // showing it stores nothing
+    EXPECT_FALSE(w.Get<FirstPersonController>("Player")->Enabled()) << "the player moves while paused";
     game->TogglePause();
     EXPECT_EQ(w.time().timeScale, 1.0f);
     EXPECT_TRUE(w.Active("HUD/Controls"));
     EXPECT_FALSE(w.Active("HUD/PauseMenu"));
     EXPECT_FALSE(game->IsPaused());
+    EXPECT_TRUE(w.Get<FirstPersonController>("Player")->Enabled()) << "resuming did not give the movement back";
 }
 
 TEST_F(DayTest, FreezeSilencesUntilUnfrozenEvenThroughAPause) {

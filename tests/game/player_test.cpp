@@ -1,6 +1,8 @@
 // The player's counters, flags, tips and the three ways a day ends from the player's side.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <functional>
 
 #include "GameWorld.h"
@@ -199,6 +201,29 @@ TEST_F(PlayerTest, TheMapMarkerFollowsTheStance) {
     EXPECT_FLOAT_EQ(m.x, p.x);
     EXPECT_FLOAT_EQ(m.y, 10.0f);
     EXPECT_FLOAT_EQ(m.z, p.z);
+}
+
+TEST_F(PlayerTest, ATrapAfterAVictoryKillsNoOneAndCountsNoDay) {
+    const int days = w.prefs().GetInt("days", 0);
+    player->Win();
+    player->DieByTrap();
+    EXPECT_FALSE(player->isDead());
+    EXPECT_TRUE(player->HasWon());
+    EXPECT_FALSE(w.Active("HUD/Items/BloodyScreen"));
+    w.Seconds(5.0f);
+    EXPECT_EQ(w.prefs().GetInt("days", 0), days);
+}
+
+TEST(PlayerStorages, EveryCrowbarAndNurseKeyStorageComesUpOverTheDays) {
+    std::set<int> crowbar, nurseKey;
+    for (uint64_t seed = 1; seed <= 40 && (crowbar.size() < 4 || nurseKey.size() < 3); ++seed) {
+        GameWorld day(seed);
+        ASSERT_EQ(day.Load("game_day"), "");
+        crowbar.insert(day.prefs().GetInt("crowbarrandom", -1));
+        nurseKey.insert(day.prefs().GetInt("nursekeyrandom", -1));
+    }
+    EXPECT_EQ(crowbar, (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(nurseKey, (std::set<int>{0, 1, 2}));
 }
 
 }  // namespace

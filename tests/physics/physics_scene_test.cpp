@@ -91,9 +91,7 @@ struct Corridor : ::testing::Test {
     }
     // Loads a one-object scene whose object carries the given components (JSON array text).
     std::string LoadObject(const std::string& components) {
-        const auto dir = std::filesystem::temp_directory_path() / ("nw-physics-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        const auto file = dir / "bad.json";
+        const std::filesystem::path file = ScratchFile("bad.json");
         std::ofstream(file) << R"({"scene": "Bad", "objects": [ {"name": "Thing", "components": )" << components << "} ] }";
         std::string error;
         return runtime->engine->LoadNow(file.string(), error) ? "" : error;

@@ -174,6 +174,17 @@ TEST(SqlitePrefs, RefusesAStoreItCannotRead) {
              Sql(f, "INSERT INTO prefs VALUES('days', 'three');");
          },
          "key 'days' holds a value that is neither"},
+        {"a damaged freelist, every row still readable",
+         [](const std::string& f) {
+             MakeRealStore(f, 2000);
+             Sql(f, "DELETE FROM prefs WHERE key LIKE '%1%' OR key LIKE '%3%';");
+             std::string bytes = ReadBytes(f);
+             ASSERT_GT(bytes.size(), 100u);
+             ASSERT_NE(bytes[39], 0) << "no free pages to damage";
+             bytes[39] = static_cast<char>(bytes[39] + 3);  // the header's count of free pages
+             WriteBytes(f, bytes);
+         },
+         "damaged"},
         {"an int out of range",
          [](const std::string& f) {
              MakeRealStore(f, 1);

@@ -11,6 +11,7 @@
 #include "runtime/render/Presentation.h"
 #include "runtime/render/Textures.h"
 #include "runtime/render/Window.h"
+#include "support/TestScenes.h"
 
 TEST(Letterbox, FitsTheAspectCentredInAnyScreenShape) {
     struct Case {
@@ -210,7 +211,7 @@ TEST(GeneratedImages, TexturesTileAndPicturesHaveShape) {
 
 TEST(Screenshots, F12NumbersShotsInAFolderBesideTheSaves) {
     namespace fs = std::filesystem;
-    const fs::path data = fs::path(NW_BINARY_DIR) / "shots_test";
+    const fs::path data = ScratchDir() / "shots";
     fs::remove_all(data);
     const std::string first = NextScreenshotFile(data.string());
     EXPECT_EQ(first, (data / "Screenshots" / "shot-0001.png").string());

@@ -12,6 +12,7 @@
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "runtime/render/HeadlessDisplay.h"
+#include "support/TestScenes.h"
 
 namespace {
 
@@ -62,6 +63,9 @@ Image8 RenderRoom(OffscreenRun& run, const std::function<void(Scene&)>& adjust =
 
 }  // namespace
 
+// Guards against a change: the reference is this renderer's own earlier picture of the room, judged
+// by eye when it was made, not a picture known to be right. NW_UPDATE_REFERENCES=1 rewrites it (and
+// then checks nothing); CI never sets it.
 TEST(OffscreenRender, FixtureRoomMatchesItsReference) {
     OffscreenRun run;
     ASSERT_TRUE(run.display->Window().IsOpen()) << run.display->Window().Error();
@@ -72,6 +76,7 @@ TEST(OffscreenRender, FixtureRoomMatchesItsReference) {
     std::string error;
     if (std::getenv("NW_UPDATE_REFERENCES")) {
         ASSERT_TRUE(WritePng(kReference, frame, error)) << error;
+        GTEST_SKIP() << "rewrote " << kReference << "; look at it before committing it";
     }
     Image8 reference;
     ASSERT_TRUE(ReadPng(kReference, reference)) << kReference << " is missing; NW_UPDATE_REFERENCES=1 writes it";
@@ -175,7 +180,7 @@ TEST(OffscreenRender, ScreenshotStepWritesThePng) {
     OffscreenRun run;
     std::string error;
     ASSERT_TRUE(run.Load(kRoom, error)) << error;
-    const std::string file = std::string(NW_BINARY_DIR) + "/screenshot_step.png";
+    const std::string file = ScratchFile("screenshot_step.png");
     std::remove(file.c_str());
     ScriptContext ctx(*run.runtime->engine, 1.0f / 60.0f);
     const auto* step = run.runtime->steps.Find("screenshot");

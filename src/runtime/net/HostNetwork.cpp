@@ -69,6 +69,7 @@ std::set<std::string> UpInterfaces() {
 
 bool HasRouteThrough(const std::string& ipv4Routes, const std::string& ipv6Routes, const std::set<std::string>& up) {
     if (up.empty()) return false;
+    if (ipv4Routes.empty() && ipv6Routes.empty()) return true;
     try {
         return Ipv4Route(ipv4Routes, up) || Ipv6Route(ipv6Routes, up);
     } catch (const std::exception&) {  // a table we cannot read says nothing either way

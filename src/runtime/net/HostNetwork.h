@@ -22,5 +22,6 @@ std::set<std::string> UpInterfaces();
 
 // Whether one of the tables routes anywhere but link-local or multicast through an interface of
 // `up`. The texts are /proc/net/route (a header line, then Iface Destination Gateway Flags ...)
-// and /proc/net/ipv6_route (Destination PrefixLength ... Flags Iface); either may be empty.
+// and /proc/net/ipv6_route (Destination PrefixLength ... Flags Iface); either may be empty. When
+// both are (a system that does not let us read them), an interface that is up is taken as enough.
 bool HasRouteThrough(const std::string& ipv4Routes, const std::string& ipv6Routes, const std::set<std::string>& up);
