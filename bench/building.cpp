@@ -1,6 +1,6 @@
 // The whole building headless: every game behaviour of "MainGame" per frame (the player walking
-// the West Corridor, a room's spears dropping, the foot traps, doors, zones and the Nurse), the
-// whole frame for scale, and the scene's load.
+// through the Hall, a room's spears dropping, the traps, doors, zones and the Nurse), the whole
+// frame for scale, and the scene's load.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "game/GameRegistry.h"
+#include "game/player/PlayerControl.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "runtime/core/Script.h"
@@ -40,11 +41,16 @@ struct Building {
         Scene& scene = *runtime->engine->CurrentScene();
         ScriptContext ctx(*runtime->engine, o.frameSeconds);
         ctx.RunSeconds(8.0f);  // past the day banner
-        // Ward2's spears drop (the player is counted inside a room) while the player walks the corridor.
+        // Ward2's spears drop (the player counted inside a room) while the player walks east
+        // through the Hall, clear of its foot traps.
         if (GameObject* trap = scene.Find("Building/Ward2/Hazards/SpearTrap")) trap->SetActive(true);
-        if (GameObject* p = scene.Find("Player")) p->GetTransform().SetPosition(Vec3(8.5f, 0.0f, 20.0f));
-        runtime->engine->GetInput().SetAxis("gamepad x", 0.3f);
-        ctx.RunSeconds(3.0f);
+        if (auto* player = scene.FindFirst<PlayerControl>()) {
+            player->GetTransform().SetPosition(Vec3(25.0f, 0.0f, 20.0f));
+            player->GetTransform().SetEuler(Vec3(0.0f, 90.0f, 0.0f));
+            player->HideInRoom(true);
+        }
+        runtime->engine->GetInput().SetAxis("gamepad y", 0.5f);
+        ctx.RunSeconds(2.5f);
         Registry ours;
         RegisterGameBehaviours(ours);
         for (Behaviour* b : scene.Behaviours())

@@ -1,7 +1,11 @@
 // The scenario scripts of the game scene, run headless as the command line runs them.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "GameWorld.h"
+#include "runtime/core/Script.h"
+#include "support/TestScenes.h"
 
 namespace {
 
@@ -27,6 +31,34 @@ TEST(GameScriptSteps, ExpectParentNamesWhatItFound) {
     ASSERT_EQ(w.Load("game_look"), "");
     EXPECT_EQ(w.Script("game_parent_ok.nws"), 0);
     EXPECT_EQ(w.Script("game_parent_wrong.nws"), 1);
+}
+
+// `use` and the exact `expect-text` fail with what they found.
+TEST(GameScriptSteps, UseAndExactTextSayWhatTheyFound) {
+    const struct {
+        const char* script;
+        const char* says;  // "" passes
+    } cases[] = {
+        {"use\n", "the interaction button 'HUD/Controls/InteractionButton' is hidden"},
+        {"teleport Player -20 0 0.8 0\nframes 3\ncall Player Die\nuse\n", "is hidden"},  // the HUD's controls went
+        {"teleport Player -20 0 0.8 0\nframes 3\nuse\nexpect-text HUD/Tips/FakeDoorTip = \"It will not open.\"\n", ""},
+        {"teleport Player -20 0 0.8 0\nframes 3\nuse\nexpect-text HUD/Tips/FakeDoorTip = \"It will not\"\n",
+         "shows \"It will not open.\", expected exactly \"It will not\""},
+        {"teleport Player -20 0 0.8 0\nframes 3\nuse\nexpect-text HUD/Tips/FakeDoorTip It will not\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        GameWorld w;
+        ASSERT_EQ(w.Load("game_building"), "");
+        const std::string file = ScratchFile("use.nws");
+        std::ofstream(file) << c.script;
+        ScriptContext ctx(*w.runtime->engine, w.runtime->options.frameSeconds);
+        testing::internal::CaptureStderr();
+        const int rc = RunScript(file, ctx, w.runtime->steps);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rc, *c.says ? 1 : 0) << err;
+        if (*c.says) EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    }
 }
 
 }  // namespace
