@@ -40,6 +40,13 @@ public:
     ~Engine() override;
 
     void AddSubsystem(Subsystem* s) { subsystems_.push_back(s); }
+    // The first subsystem of a kind (benchmarks time one subsystem's step on its own).
+    template <class T>
+    T* FindSubsystem() const {
+        for (Subsystem* s : subsystems_)
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        return nullptr;
+    }
 
     // Loads and activates a scene at once; false (with the message in error) when the file is bad.
     bool LoadNow(const std::string& sceneName, std::string& error);
