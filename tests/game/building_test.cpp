@@ -205,10 +205,15 @@ TEST_F(BuildingZones, AFakeDoorRefusesEveryClickAndDoesNotRestartItsRattle) {
 
 TEST_F(BuildingZones, TheExitJudgesEveryEntry) {
     const Vec3 atExit{-20, 0, -14.3f};
-    Put("Player", atExit);
-    EXPECT_TRUE(w.Active("HUD/Tips/ExitLockedTip"));
-    EXPECT_FALSE(player->HasWon());
-    Put("Player", CORRIDOR);
+    for (int entry = 1; entry <= 2; ++entry) {
+        SCOPED_TRACE(entry);
+        Put("Player", atExit);
+        EXPECT_TRUE(w.Active("HUD/Tips/ExitLockedTip"));
+        EXPECT_FALSE(player->HasWon());
+        Put("Player", CORRIDOR);
+        w.Seconds(21.0f);  // the tip has faded in, stood and faded out
+        ASSERT_FALSE(w.Active("HUD/Tips/ExitLockedTip"));
+    }
     w.prefs().SetInt("mainkey", 1);
     Put("Player", atExit);
     EXPECT_TRUE(Playing("ExitDoor/DoorUnlocked"));

@@ -19,8 +19,8 @@ TEST_P(GameScript, Passes) {
 INSTANTIATE_TEST_SUITE_P(MainGame, GameScript,
                          ::testing::Values("game_new_day.nws", "game_capture.nws", "game_days_run_out.nws",
                                            "game_pause_ads.nws", "nurse_patrol.nws", "nurse_capture.nws",
-                                           "nurse_ghost.nws", "nurse_stun_sight.nws", "nurse_trap.nws", "game_power_aim.nws",
-                                           "game_storage_walk.nws"));
+                                           "nurse_ghost.nws", "nurse_stun_sight.nws", "nurse_trap.nws",
+                                           "game_storage_walk.nws", "game_cage_shot.nws"));
 
 INSTANTIATE_TEST_SUITE_P(Building, GameScript,
                          ::testing::Values("building_ward_hiding.nws", "building_locked_door.nws",
