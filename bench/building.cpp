@@ -1,6 +1,6 @@
 // The whole building headless: every game behaviour of "MainGame" per frame (the player walking
 // through the Hall, a room's spears dropping, the traps, doors, zones and the Nurse), the whole
-// frame for scale, and the scene's load.
+// frame for scale, the scene's load and the bake of its navmesh.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "runtime/core/Script.h"
+#include "runtime/nav/DetourNav.h"
 #include "runtime/prefs/SqlitePrefs.h"
 
 namespace {
@@ -103,6 +104,21 @@ void BM_BuildingLoad(benchmark::State& state) {
         if (!b.runtime->engine->LoadNow("MainGame", error)) state.SkipWithError(error.c_str());
 }
 BENCHMARK(BM_BuildingLoad)->Unit(benchmark::kMillisecond);
+
+// Baking the building's navmesh from its colliders: what the first load of a new building pays
+// once (later loads read the cache).
+void BM_BuildingNavBake(benchmark::State& state) {
+    Building b(false);
+    std::string error;
+    if (!b.runtime->engine->LoadNow("MainGame", error)) return state.SkipWithError(error.c_str());
+    const std::vector<NavBox> boxes = CollectNavBoxes(*b.runtime->engine->CurrentScene());
+    std::vector<uint8_t> data;
+    for (auto _ : state)
+        if (!BakeNavMesh(boxes, NavBakeSettings{}, data, error)) state.SkipWithError(error.c_str());
+    state.counters["boxes"] = static_cast<double>(boxes.size());
+    state.counters["bytes"] = static_cast<double>(data.size());
+}
+BENCHMARK(BM_BuildingNavBake)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

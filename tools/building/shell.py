@@ -234,6 +234,9 @@ def storeroom():
           prop("Shelf2", "cabinet", 20.4, 45.0, -90, {"center": [0, 0.9, 0], "size": [0.8, 1.8, 0.45]}),
           prop("Shelf3", "cabinet", 43.6, 44.0, 90, {"center": [0, 0.9, 0], "size": [0.8, 1.8, 0.45]}),
           chair("Chair", 23.0, 49.9, 180)]
+    # Two rows of shelving split the room into aisles, clear of the cage and the storages.
+    for i, (x, z) in enumerate([(26.5, 45.5), (26.5, 47.4), (37.5, 45.5), (37.5, 47.4)]):
+        s.append(prop("Shelving" + str(i + 1), "shelf", x, z, 90, {"center": [0, 1.0, 0], "size": [1.8, 2.0, 0.5]}))
     return {"Shell": s}
 
 def corridor_south():
