@@ -214,6 +214,14 @@ void BM_Frame(benchmark::State& state) {
     state.counters["dyn_x_floor"] = dynamic.mean / floor.mean;
 }
 
+// "MainGame" alone, for quick comparisons. Arguments as BM_Frame's.
+void BM_GameFrame(benchmark::State& state) {
+    const Timing game = SceneFrames(&state, 0, int(state.range(0)), int(state.range(1)), int(state.range(2)), "MainGame", true);
+    state.counters["p50_ms"] = game.median;
+    state.counters["p99_ms"] = game.p99;
+    state.counters["cpu_ms"] = game.cpu;
+}
+
 // The fixture room against the empty frame. Arguments as BM_Frame's.
 void BM_RoomFrame(benchmark::State& state) {
     const int w = int(state.range(0)), h = int(state.range(1)), q = int(state.range(2));
@@ -230,6 +238,7 @@ void BM_RoomFrame(benchmark::State& state) {
 
 BENCHMARK(BM_Frame)->Args({1280, 720, -1})->Args({640, 360, -1})->Args({1280, 720, 0})->Args({1280, 720, 1})->Args({1280, 720, 2})
     ->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)->Args({1280, 720, -1})->Args({640, 360, -1})->Args({1280, 720, 0})->Args({640, 360, 0})->Args({640, 360, 1})->Args({1280, 720, 3})->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomFrame)->Args({1280, 720, -1})->Args({640, 360, -1})->Args({1280, 720, 0})->Args({1280, 720, 1})->Args({1280, 720, 2})
     ->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
