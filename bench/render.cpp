@@ -5,10 +5,9 @@
 // the fill floor (a bare full-screen quad with one texture and a trivial shader), a single lit
 // wall filling the view, and "MainGame" past its banner; p50 and p99 in ms, and each mean as a
 // multiple of the floor's; "dyn" is "MainGame" with the render scale chosen by the measured frame
-// (as a player's window has it), with the scale it settled on. BM_RoomFrame is the fixture room against the empty frame.
+// (as a player's window has it), with the scale it settled on. BM_BuildingFrame is the building
+// from two viewpoints; BM_RoomFrame the fixture room against the empty frame.
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,10 +22,10 @@
 #include <sys/resource.h>
 
 #include "app/App.h"
+#include "platform/Prefs.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "runtime/core/Runtime.h"
-#include "runtime/prefs/SqlitePrefs.h"
 #include "runtime/render/Gl.h"
 #include "runtime/render/Install.h"
 #include "runtime/render/Renderer.h"
@@ -38,9 +37,18 @@ namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr float kBannerSeconds = 8.0f;  // "MainGame" fades in from black and shows its banner first
 
+// The store a timed day reads: ghost mode, so the Nurse ends no day while it is timed; nothing kept.
+class GhostPrefs : public Prefs {
+public:
+    int GetInt(const std::string& k, int d) const override { return k == "difficulty" ? 3 : d; }
+    float GetFloat(const std::string&, float d) const override { return d; }
+    void SetInt(const std::string&, int) override {}
+    void SetFloat(const std::string&, float) override {}
+    std::vector<Entry> All() const override { return {}; }
+};
+
 struct Run {
-    std::string dir;
-    std::unique_ptr<SqlitePrefs> prefs;
+    GhostPrefs prefs;
     std::unique_ptr<Runtime> runtime;
     // A fixture scene with the renderer and UI alone, or (game) a scene of the whole game.
     Run(int w, int h, const std::string& scene, bool game = false) {
@@ -52,27 +60,18 @@ struct Run {
         o.width = w;
         o.height = h;
         o.screenshot = "-";  // no vsync
-        std::string error;
         if (game) {
-            dir = (std::filesystem::temp_directory_path() / ("nw-bench-render-" + std::to_string(::getpid()))).string();
-            std::filesystem::remove_all(dir);
-            prefs = SqlitePrefs::Open(dir, error);
-            if (!prefs) std::abort();
-            runtime = CreateRuntime(o, *prefs);
+            runtime = CreateRuntime(o, prefs);
         } else {
             runtime = std::make_unique<Runtime>(o);
             InstallUi(*runtime);
             InstallRender(*runtime);
         }
+        std::string error;
         if (!runtime->engine->LoadNow(scene, error)) {
             std::cerr << error << "\n";
             std::abort();
         }
-    }
-    ~Run() {
-        runtime.reset();
-        prefs.reset();
-        if (!dir.empty()) std::filesystem::remove_all(dir);
     }
     WindowDisplay& Display() { return *dynamic_cast<WindowDisplay*>(runtime->engine->GetServices().display); }
 };
@@ -113,12 +112,18 @@ Timing TimeFrames(benchmark::State* state, int frames, const std::function<void(
 
 std::string Fixture(const char* name) { return std::string(NW_FIXTURES) + "/" + name; }
 
+// A viewpoint in a game scene: the player stands there, facing yaw degrees.
+struct View {
+    Vec3 at{0.0f};
+    float yaw = 0.0f;
+};
+
 // A scene's frames at a quality level (-1: the scene's own), after its textures, meshes and
 // programs are built (and, for the game, past the banner).
 // dynamic: with the render scale chosen by the measured frame, as a player's window has it.
 // noAntiAliasing: the camera's pass switched off, to tell the post pass's share.
 Timing SceneFrames(benchmark::State* state, int frames, int w, int h, int quality, const std::string& scene, bool game,
-                   bool dynamic = false, float* scale = nullptr, bool noAntiAliasing = false) {
+                   bool dynamic = false, float* scale = nullptr, bool noAntiAliasing = false, const View* view = nullptr) {
     Run run(w, h, scene, game);
     run.Display().GetRenderer().dynamicResolution = dynamic;
     if (noAntiAliasing)
@@ -126,6 +131,10 @@ Timing SceneFrames(benchmark::State* state, int frames, int w, int h, int qualit
     Engine& engine = *run.runtime->engine;
     if (game)  // on a coarse clock: the banner is black and its frames are not what we time
         for (float t = 0; t < kBannerSeconds; t += 8 * kFrameSeconds) engine.Frame(8 * kFrameSeconds);
+    if (GameObject* player = view ? engine.CurrentScene()->Find("Player") : nullptr) {
+        player->GetTransform().SetPosition(view->at);
+        player->GetTransform().SetEuler(Vec3(0.0f, view->yaw, 0.0f));
+    }
     if (quality >= 0) run.Display().SetQualityLevel(quality, true);
     for (int i = 0; i < 30; ++i) engine.Frame(kFrameSeconds);
     const Timing t = TimeFrames(state, frames, [&] { engine.Frame(kFrameSeconds); });
@@ -222,6 +231,16 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["cpu_ms"] = game.cpu;
 }
 
+// The building of "MainGame" seen down the West Corridor (argument 0) and across the Hall (1),
+// at 1280x720 and the default quality, the whole game running.
+void BM_BuildingFrame(benchmark::State& state) {
+    const View views[] = {{{2.0f, 0.0f, 20.0f}, 90.0f}, {{25.0f, 0.0f, 13.0f}, 45.0f}};
+    const Timing t = SceneFrames(&state, 0, 1280, 720, -1, "MainGame", true, false, nullptr, false, &views[state.range(0)]);
+    state.counters["median_ms"] = t.median;
+    state.counters["p99_ms"] = t.p99;
+    state.counters["cpu_ms"] = t.cpu;
+}
+
 // The fixture room against the empty frame. Arguments as BM_Frame's.
 void BM_RoomFrame(benchmark::State& state) {
     const int w = int(state.range(0)), h = int(state.range(1)), q = int(state.range(2));
@@ -239,6 +258,7 @@ void BM_RoomFrame(benchmark::State& state) {
 BENCHMARK(BM_Frame)->Args({1280, 720, -1})->Args({640, 360, -1})->Args({1280, 720, 0})->Args({1280, 720, 1})->Args({1280, 720, 2})
     ->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrame)->Args({1280, 720, -1})->Args({640, 360, -1})->Args({1280, 720, 0})->Args({640, 360, 0})->Args({640, 360, 1})->Args({1280, 720, 3})->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildingFrame)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomFrame)->Args({1280, 720, -1})->Args({640, 360, -1})->Args({1280, 720, 0})->Args({1280, 720, 1})->Args({1280, 720, 2})
     ->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

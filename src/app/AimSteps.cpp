@@ -72,4 +72,20 @@ void AddAimSteps(ScriptSteps& steps) {
         const std::string button = a[0] == "normal" ? "@PlayerControl.NormalFireButton" : "@PlayerControl.AntiNurseFireButton";
         return click->step(ctx, {button});
     });
+    // Frame by frame until another step passes (a swinging blade high at the end of its swing).
+    steps.Add("wait-until", "wait-until SECONDS STEP [ARGS...]", [&steps](ScriptContext& ctx, const std::vector<std::string>& a) {
+        if (a.size() < 2) return std::string("usage: wait-until SECONDS STEP [ARGS...]");
+        const float seconds = std::stof(a[0]);
+        const ScriptSteps::Entry* step = steps.Find(a[1]);
+        if (!step) return "wait-until: unknown step '" + a[1] + "'";
+        const std::vector<std::string> args(a.begin() + 2, a.end());
+        std::string last;
+        for (float waited = 0.0f;; waited += ctx.frameSeconds) {
+            last = step->step(ctx, args);
+            if (last.empty()) return last;
+            if (waited >= seconds) break;
+            ctx.RunFrames(1);
+        }
+        return "wait-until: still failing after " + a[0] + " s: " + last;
+    });
 }

@@ -1,6 +1,9 @@
 // Scene files: building, prefabs, references, operation calls, and the errors of bad files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "CoreTestSupport.h"
 
 namespace {
@@ -133,6 +136,57 @@ TEST(Loader, MissingSceneNamesWhereItLooked) {
     }
     const std::string prefab = w.LoadText(R"({"objects": [ {"prefab": ")" + std::string(300, 'p') + R"("} ]})", "bad");
     EXPECT_NE(prefab.find("unknown prefab"), std::string::npos) << prefab;
+}
+
+TEST(Loader, PrefabsThatMultiplyBeyondAnyLevelAreAnErrorNotAnEndlessExpansion) {
+    // Eight prefabs, each holding ten of the next: 10^8 objects, never deeper than the nesting limit.
+    std::string prefabs;
+    for (int i = 0; i < 8; ++i) {
+        std::string children;
+        for (int k = 0; k < 10 && i < 7; ++k) children += std::string(k ? ", " : "") + R"({"prefab": "P)" + std::to_string(i + 1) + R"("})";
+        prefabs += std::string(i ? ", " : "") + "\"P" + std::to_string(i) + R"(": {"children": [)" + children + "]}";
+    }
+    CoreWorld w;
+    const std::string error = w.LoadText(R"({"prefabs": {)" + prefabs + R"(}, "objects": [ {"prefab": "P0"} ]})", "bad");
+    EXPECT_NE(error.find("objects once prefabs are expanded"), std::string::npos) << error;
+}
+
+// Prefab files in folders below prefabs/ (the building's areas), themselves instancing prefabs.
+TEST(Loader, PrefabsInFoldersAndFaultsNamingThePrefab) {
+    const std::filesystem::path root = ScratchDir() / "prefab-folders";
+    std::filesystem::create_directories(root / "scenes");
+    std::filesystem::create_directories(root / "prefabs" / "building");
+    std::ofstream(root / "prefabs" / "Lamp.json") << R"({"name": "Lamp", "components": [ {"type": "Probe", "label": "lamp"} ]})";
+    std::ofstream(root / "prefabs" / "building" / "Ward.json")
+        << R"({"name": "Ward", "children": [ {"name": "Shell", "children": [ {"prefab": "Lamp", "name": "Lamp1"} ]} ]})";
+    std::ofstream(root / "prefabs" / "building" / "Broken.json")
+        << R"({"name": "Broken", "children": [ {"prefab": "Lmap", "name": "Lamp1"} ]})";
+    struct Case {
+        const char* what;
+        const char* instance;
+        std::vector<const char*> mentions;  // empty: loads
+    };
+    const Case cases[] = {
+        {"a folder", R"({"prefab": "building/Ward", "name": "Ward1", "override": {"Shell/Lamp1/Probe": {"count": 3}}})", {}},
+        {"a fault inside names the prefab", R"({"prefab": "building/Broken"})", {"unknown prefab 'Lmap'", "in prefab 'building/Broken'"}},
+        {"no way out of the folder", R"({"prefab": "../scenes/S"})", {"prefab name '../scenes/S'", "FOLDER/NAME"}},
+        {"no absolute paths", R"({"prefab": "/etc/passwd"})", {"prefab name '/etc/passwd'"}},
+        {"no empty folder", R"({"prefab": "building//Ward"})", {"prefab name 'building//Ward'"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CoreWorld w;
+        const auto file = root / "scenes" / "S.json";
+        std::ofstream(file) << std::string(R"({"objects": [ {"name": "Building", "children": [ )") + c.instance + " ]} ]}";
+        std::string error;
+        w.engine().LoadNow(file.string(), error);
+        for (const char* m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
+        if (!c.mentions.empty()) continue;
+        ASSERT_EQ(error, "");
+        Probe* lamp = w.ProbeOn("Building/Ward1/Shell/Lamp1");
+        ASSERT_NE(lamp, nullptr);
+        EXPECT_EQ(lamp->label, "lamp");
+    }
 }
 
 TEST(Loader, AnInstancesOwnComponentsAndChildrenAddToItsPrefabs) {

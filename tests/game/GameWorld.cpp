@@ -67,6 +67,13 @@ int GameWorld::Script(const std::string& file) {
     return RunScript(std::string(NW_FIXTURES) + "/" + file, ctx, runtime->steps);
 }
 
+std::string GameWorld::Step(const std::string& name, const std::vector<std::string>& args) {
+    const auto* step = runtime->steps.Find(name);
+    if (!step) return "no script step '" + name + "'";
+    ScriptContext ctx(*runtime->engine, runtime->options.frameSeconds);
+    return step->step(ctx, args);
+}
+
 bool GameWorld::Active(const std::string& path) const {
     GameObject* o = Find(path);
     EXPECT_NE(o, nullptr) << "no object " << path;

@@ -3,6 +3,7 @@
 // Restart() (an app restart) for the tests of what carries across runs.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Behaviour.h"
 #include "platform/Scene.h"
@@ -23,6 +24,8 @@ public:
     void Seconds(float s);  // on the headless clock; game time moves with the time scale
     // Runs a script file from the fixtures; 0 when every step passed.
     int Script(const std::string& file);
+    // Runs one script step ("teleport", {"Player", "1", "0", "2"}); "" when it passed, else why not.
+    std::string Step(const std::string& name, const std::vector<std::string>& args);
 
     Scene& scene() const { return *runtime->engine->CurrentScene(); }
     GameObject* Find(const std::string& path) const { return scene().Find(path); }

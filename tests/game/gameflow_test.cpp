@@ -13,6 +13,7 @@
 #include "platform/Time.h"
 #include "platform/Ui.h"
 #include "runtime/ads/LocalAds.h"
+#include "support/TestScenes.h"
 
 namespace {
 
@@ -62,6 +63,23 @@ TEST_F(DayTest, PlayerStandsOnOneOfTheStartPoints) {
     const Vec3 a = w.Find("Starts/A")->GetTransform().Position();
     const Vec3 b = w.Find("Starts/B")->GetTransform().Position();
     EXPECT_TRUE(glm::distance(p, a) < 1e-4f || glm::distance(p, b) < 1e-4f);
+}
+
+TEST(DayStart, ADayWithNowhereToStartIsALoadError) {
+    const struct {
+        const char* points;
+        const char* says;
+    } cases[] = {{"[]", "holds 0 entries"}, {"[null]", "entry 0 refers to nothing"}};
+    for (const auto& c : cases) {
+        GameWorld w;
+        const std::string error = LoadSceneText(
+            *w.runtime->engine,
+            std::string(R"({"objects": [{"name": "Game", "components": [{"type": "GameControl", "PlayerLocations": )") +
+                c.points + "}]}]}",
+            "nowhere");
+        EXPECT_NE(error.find("'Game', GameControl.PlayerLocations"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
 }
 
 TEST_F(DayTest, AFreshGameShowsNoItemsOnTheHud) {

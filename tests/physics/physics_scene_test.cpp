@@ -127,10 +127,17 @@ TEST_F(Corridor, StepsExplainFailures) {
     EXPECT_EQ(step("expect-inside", {"Player", "Floor", "false"}), "'Floor' has no trigger collider");
     EXPECT_EQ(step("expect-inside", {"Player", "Room", "maybe"}), "usage: expect-inside PATH VOLUME true|false");
     EXPECT_NE(step("teleport", {"Player", "Nowhere"}), "");
-    EXPECT_EQ(step("teleport", {"Player"}), "usage: teleport PATH TARGET | teleport PATH X Y Z [YAW]");
-    EXPECT_EQ(step("teleport", {"Player", "1", "0", "2", "90"}), "");
-    EXPECT_NEAR(runtime->engine->CurrentScene()->Find("Player")->GetTransform().Position().z, 2.0f, 1e-5f);
-    EXPECT_NEAR(runtime->engine->CurrentScene()->Find("Player")->GetTransform().Euler().y, 90.0f, 1e-3f);
+    EXPECT_EQ(step("teleport", {"Player"}), "usage: teleport PATH TARGET, or teleport PATH X Y Z [YAW]");
+    EXPECT_NE(step("teleport", {"Player", "1", "0", "north"}).find("'north' is not a number"), std::string::npos);
+    EXPECT_NE(step("teleport", {"Player", "1", "0", "2x"}).find("'2x' is not a number"), std::string::npos);
+
+    // A point and a heading, as a screenshot tour places the camera.
+    const Transform& player = runtime->engine->CurrentScene()->Find("Player")->GetTransform();
+    ASSERT_EQ(step("teleport", {"Player", "0.5", "0", "3.25", "90"}), "");
+    EXPECT_NEAR(glm::distance(player.Position(), Vec3(0.5f, 0.0f, 3.25f)), 0.0f, 1e-4f);
+    EXPECT_NEAR(player.Euler().y, 90.0f, 0.01f);
+    ASSERT_EQ(step("teleport", {"Player", "0", "0", "4"}), "");
+    EXPECT_NEAR(player.Euler().y, 90.0f, 0.01f);  // no heading given: it keeps its own
 }
 
 TEST_F(Corridor, SceneDataSetsTheControllerAndColliders) {

@@ -1,5 +1,5 @@
 // nw_map SCENE.json OUT.png: a top-down map of a scene, with its navmesh, its colliders (floors,
-// solid, trigger and body colours) and its named points.
+// solid, trigger and body colours), its named points and the names of its areas.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -73,7 +73,8 @@ void IgnoreUnknownTypes(const std::string& file, Registry& registry) {
 }
 
 constexpr Rgb kBackground{22, 22, 26}, kFloor{58, 58, 66}, kNavmesh{64, 132, 196}, kNavEdge{120, 180, 230},
-    kSolid{196, 196, 190}, kTrigger{90, 210, 120}, kBody{236, 84, 72}, kPoint{250, 212, 64};
+    kSolid{196, 196, 190}, kTrigger{90, 210, 120}, kBody{236, 84, 72}, kPoint{250, 212, 64},
+    kAreaName{255, 255, 255};
 
 // Convex hull (monotone chain) of a collider's corners seen from above.
 std::vector<Vec2> Footprint(std::vector<Vec2> p) {
@@ -125,7 +126,11 @@ int main(int argc, char** argv) {
     float scale = 20.0f;
     app.add_option("scene", sceneFile, "Scene file (.json)")->required()->check(CLI::ExistingFile);
     app.add_option("out", out, "PNG to write")->required();
-    app.add_option("--points", points, "Object paths to mark (default: every object without components)")->delimiter(',');
+    std::string areas = "Building";
+    app.add_option("--points", points,
+                   "Object paths to mark (default: every placed object with neither components nor children)")
+        ->delimiter(',');
+    app.add_option("--areas", areas, "Object whose children are named at the middle of their floors (default: Building)");
     app.add_option("--scale", scale, "Pixels per metre")->check(CLI::Range(2.0f, 200.0f));
     CLI11_PARSE(app, argc, argv);
 
@@ -157,8 +162,12 @@ int main(int argc, char** argv) {
         if (c->Object().ActiveInHierarchy()) shapes.push_back(ShapeOf(*c));
     std::vector<GameObject*> marks;
     if (points.empty()) {
+        // Points (start, patrol, spawn) are bare leaves put somewhere; empty groups sit at their
+        // parent's origin and would pile up there.
         for (auto& o : scene->Objects())
-            if (o->Components().empty() && o->ActiveInHierarchy()) marks.push_back(o.get());
+            if (o->Components().empty() && o->GetTransform().Children().empty() && o->ActiveInHierarchy() &&
+                o->GetTransform().LocalPosition() != Vec3(0.0f))
+                marks.push_back(o.get());
     } else {
         for (const std::string& p : points) {
             GameObject* o = scene->Find(p);
@@ -219,6 +228,26 @@ int main(int argc, char** argv) {
         const Vec2 p = px(Vec2(w.x, w.z));
         canvas.Disc(p, 3.0f, kPoint);
         canvas.Text(p + Vec2(5.0f, -4.0f * textScale), o->Name(), kPoint, textScale);
+    }
+    // Each area's name at the middle of the floors below it.
+    if (GameObject* root = scene->Find(areas)) {
+        for (Transform* child : root->GetTransform().Children()) {
+            Vec2 sum(0.0f);
+            float weight = 0.0f;
+            for (const Shape& s : shapes) {
+                if (!s.collider->IsWalkable() || s.collider->IsTrigger()) continue;
+                const Transform* t = &s.collider->GetTransform();
+                while (t && t != child) t = t->Parent();
+                if (!t) continue;
+                const Vec3 size = s.collider->Size();
+                sum += s.centre * (size.x * size.z);
+                weight += size.x * size.z;
+            }
+            if (weight <= 0.0f) continue;
+            const std::string name = child->Object().Name();
+            const Vec2 p = px(sum / weight) - Vec2(3.0f * textScale * name.size(), 3.5f * textScale);
+            canvas.Text(p, name, kAreaName, textScale);
+        }
     }
     if (!canvas.WritePng(out)) {
         std::cerr << "cannot write " << out << "\n";

@@ -1,5 +1,6 @@
 #include "game/common/InteractionZone.h"
 
+#include "game/common/Tags.h"
 #include "platform/Behaviour.h"
 #include "platform/Binder.h"
 #include "platform/GameObject.h"
@@ -7,10 +8,6 @@
 #include "platform/Ui.h"
 
 namespace {
-constexpr const char* PLAYER_TAG = "Player";
-
-bool IsPlayer(const Collider& c) { return c.Object().Tag() == PLAYER_TAG; }
-
 // The owner's trigger volume: the one the zone's enter and leave notices come from.
 const Collider* TriggerOf(const Behaviour& owner) {
     for (Collider* c : owner.Object().GetComponents<Collider>())

@@ -1,7 +1,9 @@
 #include "runtime/core/SceneFile.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -17,6 +19,16 @@ struct LoadError {
     std::string message;
 };
 
+bool ParseJson(const std::string& text, const std::string& file, json& out, std::string& error) {
+    try {
+        out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::exception& e) {  // a syntax error, or a number beyond the double range (1e400)
+        error = file + ": not valid JSON: " + e.what();
+        return false;
+    }
+    return true;
+}
+
 bool ReadJsonFile(const std::string& file, json& out, std::string& error) {
     std::ifstream in(file);
     if (!in) {
@@ -26,14 +38,12 @@ bool ReadJsonFile(const std::string& file, json& out, std::string& error) {
     // Parsing from memory is several times faster than from the stream.
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        out = json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::exception& e) {  // a syntax error, or a number beyond the double range (1e400)
-        error = file + ": not valid JSON: " + e.what();
-        return false;
-    }
-    return true;
+    return ParseJson(text.str(), file, out, error);
 }
+
+// Far more than any level holds; a prefab that contains itself many times over would otherwise
+// expand for ever (ten copies sixteen levels deep).
+constexpr int kMaxExpandedObjects = 200000;
 
 // Expands prefab instances into plain object descriptions.
 class PrefabExpander {
@@ -44,24 +54,41 @@ public:
     json Expand(json o, int depth = 0) {
         if (!o.is_object()) throw LoadError{file_ + ": an object description must be a JSON object, got " + o.dump()};
         if (depth > 16) throw LoadError{file_ + ": prefabs nest too deep (a prefab that contains itself?)"};
-        json result;
-        if (o.contains("prefab")) {
-            if (!o["prefab"].is_string()) throw LoadError{file_ + ": \"prefab\" must be a name"};
-            const std::string name = o["prefab"];
-            result = Prefab(name);
-            for (auto& [k, v] : o.items()) {
-                if (k == "prefab" || k == "override") continue;
-                if (k == "components" || k == "children") {
-                    if (!v.is_array()) throw LoadError{file_ + ": \"" + k + "\" of prefab instance '" + name + "' must be an array"};
-                    for (auto& e : v) result[k].push_back(e);
-                } else {
-                    result[k] = v;
-                }
-            }
-            if (o.contains("override")) ApplyOverrides(result, o["override"], name);
-        } else {
-            result = std::move(o);
+        if (++expanded_ > kMaxExpandedObjects)
+            throw LoadError{file_ + ": more than " + std::to_string(kMaxExpandedObjects) +
+                            " objects once prefabs are expanded (a prefab that contains itself?)"};
+        if (!o.contains("prefab")) return ExpandChildren(std::move(o), depth);
+        if (!o["prefab"].is_string()) throw LoadError{file_ + ": \"prefab\" must be a name"};
+        const std::string name = o["prefab"];
+        json result = Instance(o, name);
+        // Say which prefab file a fault below is in: the building's areas are prefabs of prefabs.
+        try {
+            result = ExpandChildren(std::move(result), depth);
+        } catch (const LoadError& e) {
+            throw LoadError{e.message + " (in prefab '" + name + "')"};
         }
+        // After the expansion, so an override reaches into the prefabs this one instances.
+        if (o.contains("override")) ApplyOverrides(result, o["override"], name);
+        return result;
+    }
+
+private:
+    // The prefab's tree with the instance's keys replaced and its lists appended.
+    json Instance(const json& o, const std::string& name) {
+        json result = Prefab(name);
+        for (const auto& [k, v] : o.items()) {
+            if (k == "prefab" || k == "override") continue;
+            if (k == "components" || k == "children") {
+                if (!v.is_array()) throw LoadError{file_ + ": \"" + k + "\" of prefab instance '" + name + "' must be an array"};
+                for (const auto& e : v) result[k].push_back(e);
+            } else {
+                result[k] = v;
+            }
+        }
+        return result;
+    }
+
+    json ExpandChildren(json result, int depth) {
         if (result.contains("children")) {
             json& children = result["children"];
             if (!children.is_array())
@@ -71,9 +98,25 @@ public:
         return result;
     }
 
-private:
+    // "Door" or "building/Ward1": names below the prefab folders, which cannot leave them.
+    static bool ValidPrefabName(const std::string& name) {
+        std::stringstream ss(name);
+        std::string part;
+        int parts = 0;
+        while (std::getline(ss, part, '/')) {
+            if (part.empty()) return false;
+            for (char c : part)
+                if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+            ++parts;
+        }
+        return parts > 0 && name.back() != '/';
+    }
+
     json Prefab(const std::string& name) {
         if (inline_.is_object() && inline_.contains(name)) return inline_[name];
+        if (!ValidPrefabName(name))
+            throw LoadError{file_ + ": prefab name '" + name + "' must be NAME or FOLDER/NAME (letters, digits, '-', '_')"};
+        if (auto it = files_.find(name); it != files_.end()) return it->second;
         for (const auto& dir : source_.prefabDirs) {
             const std::string path = dir + "/" + name + ".json";
             std::error_code ec;  // a name too long for a path is no prefab, not an abort
@@ -81,7 +124,7 @@ private:
             json j;
             std::string error;
             if (!ReadJsonFile(path, j, error)) throw LoadError{error};
-            return j;
+            return files_[name] = std::move(j);
         }
         throw LoadError{file_ + ": unknown prefab '" + name + "'"};
     }
@@ -129,7 +172,9 @@ private:
     }
 
     const SceneSource& source_;
+    int expanded_ = 0;
     const json& inline_;
+    std::map<std::string, json> files_;  // each prefab file is read once per load
     std::string file_;
 };
 
@@ -451,8 +496,21 @@ std::string FindSceneFile(const SceneSource& source, const std::string& name) {
 
 std::unique_ptr<Scene> LoadSceneFile(const std::string& file, const std::string& sceneName, const SceneSource& source,
                                      const Registry& registry, const Services& services, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = file + ": cannot be read";
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return LoadSceneFromText(text.str(), file, sceneName, source, registry, services, error);
+}
+
+std::unique_ptr<Scene> LoadSceneFromText(const std::string& text, const std::string& file, const std::string& sceneName,
+                                         const SceneSource& source, const Registry& registry, const Services& services,
+                                         std::string& error) {
     json doc;
-    if (!ReadJsonFile(file, doc, error)) return nullptr;
+    if (!ParseJson(text, file, doc, error)) return nullptr;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         error = file + ": a scene file is an object with an \"objects\" array";
         return nullptr;

@@ -31,15 +31,11 @@ FirstPersonController* FindPlayer(Scene& scene) {
     return nullptr;
 }
 
-std::string WalkTo(ScriptContext& ctx, DetourNav& nav, const std::string& path) {
-    std::string error;
-    GameObject* target = ctx.ResolveObject(path, error);
-    if (!target) return error;
+std::string WalkTo(ScriptContext& ctx, DetourNav& nav, const std::string& path, const Vec3& goal, float arrival) {
     FirstPersonController* controller = FindPlayer(*ctx.engine.CurrentScene());
     if (!controller) return "walkto: no active object tagged \"Player\" has a FirstPersonController";
     if (!controller->Enabled()) return "walkto: the player's FirstPersonController is disabled";
     Transform& body = controller->GetTransform();
-    const Vec3 goal = target->GetTransform().Position();
 
     std::vector<Vec3> corners;
     size_t next = 0;
@@ -61,7 +57,7 @@ std::string WalkTo(ScriptContext& ctx, DetourNav& nav, const std::string& path) 
     while (true) {
         const Vec3 at = body.Position();
         const float left = Flat(at, goal);
-        if (left <= kArrival) break;
+        if (left <= arrival) break;
         if (left < best - kProgress) best = left, bestAt = elapsed;
         const bool stuck = elapsed - bestAt > kStuckSeconds;
         if (stuck && !replanned) {
@@ -92,8 +88,27 @@ std::string WalkTo(ScriptContext& ctx, DetourNav& nav, const std::string& path) 
 }  // namespace
 
 void AddNavSteps(ScriptSteps& steps, DetourNav& nav) {
-    steps.Add("walkto", "walkto PATH", [&nav](ScriptContext& ctx, const std::vector<std::string>& a) {
-        if (a.size() != 1) return std::string("expected 1 argument; usage: walkto PATH");
-        return WalkTo(ctx, nav, a[0]);
+    // WITHIN: stop this many metres short (beside a cabinet or a machine rather than inside it).
+    // X Y Z: a point of the floor, to walk round what the navmesh does not avoid (a tripwire).
+    steps.Add("walkto", "walkto PATH [WITHIN] | walkto X Y Z [WITHIN]", [&nav](ScriptContext& ctx, const std::vector<std::string>& a) {
+        const std::string usage = "usage: walkto PATH [WITHIN] | walkto X Y Z [WITHIN]";
+        Vec3 goal;
+        std::string path;
+        size_t rest = 1;
+        if (a.size() >= 3) {
+            goal = Vec3(std::stof(a[0]), std::stof(a[1]), std::stof(a[2]));
+            path = Where(goal);
+            rest = 3;
+        } else if (!a.empty()) {
+            std::string error;
+            GameObject* target = ctx.ResolveObject(a[0], error);
+            if (!target) return error;
+            goal = target->GetTransform().Position();
+            path = a[0];
+        }
+        if (a.empty() || a.size() > rest + 1) return usage;
+        const float within = a.size() == rest + 1 ? std::stof(a[rest]) : kArrival;
+        if (!(within > 0.0f)) return std::string("walkto: WITHIN must be a positive distance in metres");
+        return WalkTo(ctx, nav, path, goal, within);
     });
 }

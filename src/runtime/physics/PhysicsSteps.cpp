@@ -1,5 +1,7 @@
 #include "runtime/physics/PhysicsSteps.h"
 
+#include <cstdlib>
+
 #include "platform/CharacterController.h"
 #include "platform/Scene.h"
 #include "runtime/core/Engine.h"
@@ -20,20 +22,31 @@ Collider* ColliderOf(GameObject& obj, bool body) {
 void AddPhysicsSteps(ScriptSteps& steps, BulletPhysics& physics) {
     steps.Add("teleport", "teleport PATH TARGET | teleport PATH X Y Z [YAW]  (put PATH at TARGET's world pose, or at a point facing YAW degrees)",
               [](ScriptContext& ctx, const std::vector<std::string>& a) -> std::string {
-                  if (a.size() != 2 && a.size() != 4 && a.size() != 5) return "usage: teleport PATH TARGET | teleport PATH X Y Z [YAW]";
+                  const char* usage = "usage: teleport PATH TARGET, or teleport PATH X Y Z [YAW]";
+                  if (a.size() != 2 && a.size() != 4 && a.size() != 5) return usage;
                   std::string error;
                   GameObject* obj = ctx.ResolveObject(a[0], error);
                   if (!obj) return error;
-                  Transform& t = obj->GetTransform();
+                  Vec3 position;
+                  Quat rotation = obj->GetTransform().Rotation();
                   if (a.size() == 2) {
                       GameObject* target = ctx.ResolveObject(a[1], error);
                       if (!target) return error;
-                      t.SetPosition(target->GetTransform().Position());
-                      t.SetRotation(target->GetTransform().Rotation());
+                      position = target->GetTransform().Position();
+                      rotation = target->GetTransform().Rotation();
                   } else {
-                      t.SetPosition(Vec3(std::stof(a[1]), std::stof(a[2]), std::stof(a[3])));
-                      if (a.size() == 5) t.SetEuler(Vec3(0.0f, std::stof(a[4]), 0.0f));
+                      float v[4] = {0, 0, 0, 0};
+                      for (size_t i = 1; i < a.size(); ++i) {
+                          char* end = nullptr;
+                          v[i - 1] = std::strtof(a[i].c_str(), &end);
+                          if (end == a[i].c_str() || *end) return "teleport: '" + a[i] + "' is not a number; " + usage;
+                      }
+                      position = Vec3(v[0], v[1], v[2]);
+                      if (a.size() == 5) rotation = QuatFromEuler(Vec3(0.0f, v[3], 0.0f));
                   }
+                  Transform& t = obj->GetTransform();
+                  t.SetPosition(position);
+                  t.SetRotation(rotation);
                   // The controller keeps no position of its own; only its fall starts again.
                   if (auto* fpc = obj->GetComponent<FirstPersonController>()) {
                       fpc->fallSpeed = 0.0f;

@@ -185,7 +185,7 @@ int RunWindowed(Runtime& runtime) {
         }
     };
 
-    if (!options.screenshot.empty() || !options.script.empty()) {
+    if (!options.screenshot.empty() || !options.script.empty() || runtime.driver) {
         // Scripted and screenshot runs use the fixed clock, so the same run draws the same frames.
         ScriptContext ctx(engine, options.frameSeconds);
         // SDL turns SIGTERM and SIGINT into a quit event: it ends a scripted run too.
@@ -193,6 +193,7 @@ int RunWindowed(Runtime& runtime) {
             pump(false);
             if (quit) ctx.stopRequested = true;
         });
+        if (runtime.driver) return runtime.driver(ctx);
         if (!options.script.empty())
             if (int rc = RunScript(options.script, ctx, runtime.steps)) return rc;
         if (options.screenshot.empty()) {
