@@ -199,6 +199,8 @@ bool Bot::StartNewGame() {
     if (!WaitUntil(SCENE_WAIT_SECONDS, "expect-scene", {"Menu"})) return false;
     // The menu's own fade ends before its buttons take taps.
     if (!WaitUntil(SCENE_WAIT_SECONDS, "expect-active", {"@MenuController.BlackScreen", "false"})) return false;
+    // A first launch asks for the brightness before the menu takes taps.
+    if (Active("UI/Calibration") && !Try("click", {"UI/Calibration/Done"})) return false;
     if (!Try("click", {"UI/Main/NewGame"})) return false;
     if (Active("@MenuController.SuretyBox") && !Try("click", {"UI/SuretyBox/Confirm"})) return false;
     if (!Try("click", {DIFFICULTY_BUTTONS[options_.difficulty]})) return false;

@@ -521,6 +521,7 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
             glUseProgram(pass);
             glUniform1i(glGetUniformLocation(pass, "uScene"), 0);
             glUniform2f(glGetUniformLocation(pass, "uInvSize"), 1.0f / w, 1.0f / h);
+            glUniform1f(glGetUniformLocation(pass, "uInvGamma"), 1.0f / gamma_);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, colorTex_);
             glBindVertexArray(emptyVao_);
@@ -542,7 +543,7 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
     glFlush();
     if (uiReady_) {
         ui_.Begin(screen.width, screen.height);
-        ui_.DrawWidgets(scene, CanvasMapping::For(screen));
+        ui_.DrawWidgets(scene, CanvasMapping::For(screen), gamma_);
         if (overlay) DrawOverlay(screen.height);
         ui_.End();
     }

@@ -41,6 +41,9 @@ public:
     int QualityLevel() const { return quality_; }
     // Internal rendering size (0 x 0 follows the viewport), scaled to the window.
     void SetInternalResolution(int width, int height);
+    // Gamma applied by the final pass (brightness): 1 leaves the frame as drawn.
+    void SetGamma(float gamma) { gamma_ = gamma > 0.0f ? gamma : 1.0f; }
+    float Gamma() const { return gamma_; }
 
     // Reads the next presented frame into image (and writes it as PNG when file is not empty).
     void RequestCapture(std::string file) { captureFile_ = std::move(file), captureWanted_ = true; }
@@ -157,6 +160,7 @@ private:
     bool aaBroken_ = false;         // failed to build: off until the shader changes
     std::string aaShader_;
     int internalWidth_ = 0, internalHeight_ = 0;
+    float gamma_ = 1.0f;
 
     std::map<std::string, TiledMesh> meshes_;
     std::map<std::string, GLuint> textures_;

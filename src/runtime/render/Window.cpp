@@ -125,6 +125,10 @@ void WindowDisplay::SetQualityLevel(int index, bool applyCostlyChanges) { render
 
 int WindowDisplay::QualityLevel() const { return renderer_.QualityLevel(); }
 
+void WindowDisplay::SetGamma(float gamma) { renderer_.SetGamma(gamma); }
+
+float WindowDisplay::Gamma() const { return renderer_.Gamma(); }
+
 int RunWindowed(Runtime& runtime) {
     auto* display = dynamic_cast<WindowDisplay*>(runtime.engine->GetServices().display);
     if (!display) {
