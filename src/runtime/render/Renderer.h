@@ -56,6 +56,9 @@ public:
     // Replaces the pass's fragment shader body (tests use one that does not compile); rebuilt at the next camera start.
     void SetAntiAliasingShader(std::string fragmentBody);
 
+    // Renders below the quality's scale while frames run over their budget (see DynamicResolution).
+    bool dynamicResolution = false;
+    float DynamicScale() const { return dynamic_.Scale(); }
     bool overlay = false;       // frame timing overlay
     bool debugShapes = false;   // every collider as lines: statics grey, triggers yellow, bodies cyan
     FrameStats& Stats() { return stats_; }
@@ -142,7 +145,11 @@ private:
     // By the number of lights that reach a draw, without and with spot cones.
     static constexpr int kLitPrograms = 2 * (kMaxLights + 1);
     static int LitIndex(int lights, bool spots) { return lights + (spots ? kMaxLights + 1 : 0); }
+    GLuint LitProgram(int index);  // built on first use; 0 when it does not build
     GLuint litPrograms_[kLitPrograms] = {};
+    bool litBroken_[kLitPrograms] = {};
+    uint64_t litFrame_[kLitPrograms] = {};  // the frame whose shared uniforms it holds
+    uint64_t drawnFrames_ = 0;
     GLuint blitProgram_ = 0, aaProgram_ = 0, particleProgram_ = 0, lineProgram_ = 0;
     GLuint emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
     GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
@@ -174,6 +181,8 @@ private:
 
     FrameStats stats_;
     uint64_t lastFrameTicks_ = 0;
+    DynamicResolution dynamic_;
+    uint64_t presentedAt_ = 0;
 
     bool captureWanted_ = false;
     std::string captureFile_, captureError_;
