@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/PrefsCommand.h"
+#include "bot/Bot.h"
 #include "runtime/prefs/SqlitePrefs.h"
 #include "runtime/ui/InputTape.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int MAX_WINDOW_SIDE = 16384;         // pixels; beyond any display and any GL texture
 constexpr double MAX_RUN_SECONDS = 7 * 86400;  // a week of game time
+constexpr int MAX_BOT_DAYS = 1000;             // far beyond any budget; keeps a soak run finite
 
 bool ParseSize(const std::string& text, int& w, int& h) {
     int used = 0;
@@ -34,6 +36,13 @@ bool ParseSeconds(const std::string& text, float& seconds) {
     if (text.empty() || ec != std::errc() || at != end || !(v >= 0.0 && v <= MAX_RUN_SECONDS)) return false;
     seconds = static_cast<float>(v);
     return true;
+}
+
+// A whole number from lo to hi, digits only.
+bool ParseInt(const std::string& text, int lo, int hi, int& value) {
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, value);
+    return !text.empty() && ec == std::errc() && at == end && value >= lo && value <= hi;
 }
 
 }  // namespace
@@ -62,6 +71,12 @@ int main(int argc, char** argv) {
     app.add_option("--record", record, "Record the input of every frame into this file");
     app.add_option("--replay", replay, "Play the input recorded in this file")->check(CLI::ExistingFile);
 
+    bool bot = false;
+    std::string difficulty, days;
+    app.add_flag("--bot", bot, "Let the bot play from the launch scene through the menu to the exit");
+    app.add_option("--difficulty", difficulty, "The bot's difficulty: 0 easy, 1 normal, 2 hard, 3 ghost mode (default 1)");
+    app.add_option("--days", days, "The bot stops after this many days (default: the budget, or 30)");
+
     std::vector<std::string> prefsArgs;
     CLI::App* prefs = app.add_subcommand("prefs", "Inspect and repair saves: list | get KEY | set KEY VALUE | reset-progress");
     prefs->add_option("args", prefsArgs, "list | get KEY | set KEY VALUE | reset-progress")->required();
@@ -86,6 +101,23 @@ int main(int argc, char** argv) {
     }
     if (!seconds.empty() && !ParseSeconds(seconds, options.seconds)) {
         std::cerr << "--seconds must be a number of seconds from 0 to " << MAX_RUN_SECONDS << " (got '" << seconds << "')\n";
+        return 2;
+    }
+    BotOptions botOptions;
+    if (!bot && (!difficulty.empty() || !days.empty())) {
+        std::cerr << (difficulty.empty() ? "--days" : "--difficulty") << " is an option of the bot: add --bot\n";
+        return 2;
+    }
+    if (!difficulty.empty() && !ParseInt(difficulty, 0, 3, botOptions.difficulty)) {
+        std::cerr << "--difficulty must be 0 (easy), 1 (normal), 2 (hard) or 3 (ghost mode) (got '" << difficulty << "')\n";
+        return 2;
+    }
+    if (!days.empty() && !ParseInt(days, 1, MAX_BOT_DAYS, botOptions.days)) {
+        std::cerr << "--days must be a whole number of days from 1 to " << MAX_BOT_DAYS << " (got '" << days << "')\n";
+        return 2;
+    }
+    if (bot && (!options.scene.empty() || !options.script.empty() || !options.screenshot.empty() || !replay.empty())) {
+        std::cerr << "--bot plays from the launch scene through the menu: drop --scene, --script, --screenshot and --replay\n";
         return 2;
     }
     if (options.headless && !options.screenshot.empty()) {
@@ -117,6 +149,10 @@ int main(int argc, char** argv) {
     }
 
     auto runtime = CreateRuntime(options, *store);
+    if (bot)
+        runtime->driver = [&runtime, botOptions](ScriptContext& ctx) {
+            return RunBot(ctx, runtime->steps, botOptions, std::cout);
+        };
     InputTape* recording = nullptr;
     if ((!record.empty() && !(recording = RecordInput(*runtime, record, error))) ||
         (!replay.empty() && !ReplayInput(*runtime, replay, error))) {

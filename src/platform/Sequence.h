@@ -46,6 +46,7 @@ private:
 
 // co_await Wait(s): resume once s seconds of game time have passed (stands still at time scale 0).
 struct Wait {
+    constexpr Wait(float s) noexcept : seconds(s) {}  // Wait(1.5f) also where aggregates take no parentheses (clang)
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const noexcept {

@@ -138,6 +138,19 @@ TEST(Loader, MissingSceneNamesWhereItLooked) {
     EXPECT_NE(prefab.find("unknown prefab"), std::string::npos) << prefab;
 }
 
+TEST(Loader, PrefabsThatMultiplyBeyondAnyLevelAreAnErrorNotAnEndlessExpansion) {
+    // Eight prefabs, each holding ten of the next: 10^8 objects, never deeper than the nesting limit.
+    std::string prefabs;
+    for (int i = 0; i < 8; ++i) {
+        std::string children;
+        for (int k = 0; k < 10 && i < 7; ++k) children += std::string(k ? ", " : "") + R"({"prefab": "P)" + std::to_string(i + 1) + R"("})";
+        prefabs += std::string(i ? ", " : "") + "\"P" + std::to_string(i) + R"(": {"children": [)" + children + "]}";
+    }
+    CoreWorld w;
+    const std::string error = w.LoadText(R"({"prefabs": {)" + prefabs + R"(}, "objects": [ {"prefab": "P0"} ]})", "bad");
+    EXPECT_NE(error.find("objects once prefabs are expanded"), std::string::npos) << error;
+}
+
 // Prefab files in folders below prefabs/ (the building's areas), themselves instancing prefabs.
 TEST(Loader, PrefabsInFoldersAndFaultsNamingThePrefab) {
     const std::filesystem::path root = ScratchDir() / "prefab-folders";

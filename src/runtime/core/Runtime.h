@@ -3,6 +3,7 @@
 // the engine. Each area installs itself with one function (InstallPhysics(runtime), ...), which
 // registers its components, sets its services, adds its subsystem and its script steps.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,6 +39,8 @@ public:
     Registry registry;
     ScriptSteps steps;
     std::unique_ptr<Engine> engine;
+    // Plays the run instead of a script, on the fixed clock (the bot); its result is the exit code.
+    std::function<int(ScriptContext&)> driver;
 
     // Services as the scenes will see them; installs fill their pointers before the first load.
     Services& MutableServices();

@@ -19,6 +19,16 @@ struct LoadError {
     std::string message;
 };
 
+bool ParseJson(const std::string& text, const std::string& file, json& out, std::string& error) {
+    try {
+        out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::exception& e) {  // a syntax error, or a number beyond the double range (1e400)
+        error = file + ": not valid JSON: " + e.what();
+        return false;
+    }
+    return true;
+}
+
 bool ReadJsonFile(const std::string& file, json& out, std::string& error) {
     std::ifstream in(file);
     if (!in) {
@@ -28,14 +38,12 @@ bool ReadJsonFile(const std::string& file, json& out, std::string& error) {
     // Parsing from memory is several times faster than from the stream.
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        out = json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::exception& e) {  // a syntax error, or a number beyond the double range (1e400)
-        error = file + ": not valid JSON: " + e.what();
-        return false;
-    }
-    return true;
+    return ParseJson(text.str(), file, out, error);
 }
+
+// Far more than any level holds; a prefab that contains itself many times over would otherwise
+// expand for ever (ten copies sixteen levels deep).
+constexpr int kMaxExpandedObjects = 200000;
 
 // Expands prefab instances into plain object descriptions.
 class PrefabExpander {
@@ -46,6 +54,9 @@ public:
     json Expand(json o, int depth = 0) {
         if (!o.is_object()) throw LoadError{file_ + ": an object description must be a JSON object, got " + o.dump()};
         if (depth > 16) throw LoadError{file_ + ": prefabs nest too deep (a prefab that contains itself?)"};
+        if (++expanded_ > kMaxExpandedObjects)
+            throw LoadError{file_ + ": more than " + std::to_string(kMaxExpandedObjects) +
+                            " objects once prefabs are expanded (a prefab that contains itself?)"};
         if (!o.contains("prefab")) return ExpandChildren(std::move(o), depth);
         if (!o["prefab"].is_string()) throw LoadError{file_ + ": \"prefab\" must be a name"};
         const std::string name = o["prefab"];
@@ -161,6 +172,7 @@ private:
     }
 
     const SceneSource& source_;
+    int expanded_ = 0;
     const json& inline_;
     std::map<std::string, json> files_;  // each prefab file is read once per load
     std::string file_;
@@ -484,8 +496,21 @@ std::string FindSceneFile(const SceneSource& source, const std::string& name) {
 
 std::unique_ptr<Scene> LoadSceneFile(const std::string& file, const std::string& sceneName, const SceneSource& source,
                                      const Registry& registry, const Services& services, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = file + ": cannot be read";
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return LoadSceneFromText(text.str(), file, sceneName, source, registry, services, error);
+}
+
+std::unique_ptr<Scene> LoadSceneFromText(const std::string& text, const std::string& file, const std::string& sceneName,
+                                         const SceneSource& source, const Registry& registry, const Services& services,
+                                         std::string& error) {
     json doc;
-    if (!ReadJsonFile(file, doc, error)) return nullptr;
+    if (!ParseJson(text, file, doc, error)) return nullptr;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         error = file + ": a scene file is an object with an \"objects\" array";
         return nullptr;

@@ -20,3 +20,8 @@ std::string FindSceneFile(const SceneSource& source, const std::string& name);
 // nullptr with every problem in error (one per line) when the file is bad.
 std::unique_ptr<Scene> LoadSceneFile(const std::string& file, const std::string& sceneName, const SceneSource& source,
                                      const Registry& registry, const Services& services, std::string& error);
+// The same from the file's text, already in memory (file names it in errors and finds the prefabs
+// folder beside it).
+std::unique_ptr<Scene> LoadSceneFromText(const std::string& text, const std::string& file, const std::string& sceneName,
+                                         const SceneSource& source, const Registry& registry, const Services& services,
+                                         std::string& error);

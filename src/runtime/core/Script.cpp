@@ -118,6 +118,10 @@ int RunScript(const std::string& file, ScriptContext& ctx, const ScriptSteps& st
         std::cerr << file << ": cannot be read\n";
         return 1;
     }
+    return RunScript(in, file, ctx, steps);
+}
+
+int RunScript(std::istream& in, const std::string& file, ScriptContext& ctx, const ScriptSteps& steps) {
     std::string line;
     int lineNo = 0;
     while (std::getline(in, line)) {

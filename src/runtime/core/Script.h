@@ -1,6 +1,7 @@
 #pragma once
 // Scenario scripts: one step a line, '#' comments. Each area registers its own steps.
 #include <functional>
+#include <istream>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,3 +53,5 @@ void AddCoreSteps(ScriptSteps& steps);
 // Runs a script file; returns 0 when every step passed, otherwise prints "FILE:LINE: message" and
 // returns 1 (also when the run was stopped before the script's end).
 int RunScript(const std::string& file, ScriptContext& ctx, const ScriptSteps& steps);
+// The same from a stream; file names it in the messages.
+int RunScript(std::istream& in, const std::string& file, ScriptContext& ctx, const ScriptSteps& steps);

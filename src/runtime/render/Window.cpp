@@ -125,6 +125,10 @@ void WindowDisplay::SetQualityLevel(int index, bool applyCostlyChanges) { render
 
 int WindowDisplay::QualityLevel() const { return renderer_.QualityLevel(); }
 
+void WindowDisplay::SetGamma(float gamma) { renderer_.SetGamma(gamma); }
+
+float WindowDisplay::Gamma() const { return renderer_.Gamma(); }
+
 int RunWindowed(Runtime& runtime) {
     auto* display = dynamic_cast<WindowDisplay*>(runtime.engine->GetServices().display);
     if (!display) {
@@ -146,6 +150,7 @@ int RunWindowed(Runtime& runtime) {
     // Window, app and key events. Only a live run takes game input (scripts inject their own) and
     // pauses in the background (a scripted run keeps its fixed clock).
     auto pump = [&](bool live) {
+        if (live) sdlInput.NextFrame(engine.GetInput());
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -185,7 +190,7 @@ int RunWindowed(Runtime& runtime) {
         }
     };
 
-    if (!options.screenshot.empty() || !options.script.empty()) {
+    if (!options.screenshot.empty() || !options.script.empty() || runtime.driver) {
         // Scripted and screenshot runs use the fixed clock, so the same run draws the same frames.
         ScriptContext ctx(engine, options.frameSeconds);
         // SDL turns SIGTERM and SIGINT into a quit event: it ends a scripted run too.
@@ -193,6 +198,7 @@ int RunWindowed(Runtime& runtime) {
             pump(false);
             if (quit) ctx.stopRequested = true;
         });
+        if (runtime.driver) return runtime.driver(ctx);
         if (!options.script.empty())
             if (int rc = RunScript(options.script, ctx, runtime.steps)) return rc;
         if (options.screenshot.empty()) {

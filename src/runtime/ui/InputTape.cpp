@@ -53,9 +53,13 @@ std::unique_ptr<InputTape> InputTape::Record(const std::string& file, std::strin
 std::unique_ptr<InputTape> InputTape::Replay(const std::string& file, std::string& error) {
     std::ifstream in(file);
     if (!in) {
-        error = "cannot read the input recording '" + file + "'";
+        error = "cannot read the input recording '" + file + "': " + std::strerror(errno);
         return nullptr;
     }
+    return Replay(in, file, error);
+}
+
+std::unique_ptr<InputTape> InputTape::Replay(std::istream& in, const std::string& file, std::string& error) {
     auto tape = std::make_unique<InputTape>();
     tape->replaying_ = true;
     std::string line;

@@ -26,6 +26,8 @@ public:
     static std::unique_ptr<InputTape> Record(const std::string& file, std::string& error);
     // Reads a recording; nullptr with the file, line and reason in error.
     static std::unique_ptr<InputTape> Replay(const std::string& file, std::string& error);
+    // The same from a stream; file names it in the error.
+    static std::unique_ptr<InputTape> Replay(std::istream& in, const std::string& file, std::string& error);
 
     // Called at the start of each frame, before dispatch: writes the input, or replaces it.
     void Frame(Input& input);
