@@ -150,6 +150,7 @@ int RunWindowed(Runtime& runtime) {
     // Window, app and key events. Only a live run takes game input (scripts inject their own) and
     // pauses in the background (a scripted run keeps its fixed clock).
     auto pump = [&](bool live) {
+        if (live) sdlInput.NextFrame(engine.GetInput());
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
