@@ -26,7 +26,10 @@ constexpr int NORMAL_BUDGET = 10, HARD_BUDGET = 5;
 constexpr float SCENE_WAIT_SECONDS = 30.0f;  // a menu or scene change that takes longer is stuck
 constexpr float DAY_START_SECONDS = 20.0f;   // the day banner before the controls are handed over
 constexpr float END_SCREEN_SECONDS = 40.0f;  // the death or victory sequence up to its button
-constexpr int STEP_FAILURES_PER_DAY = 6;     // more failed steps than this give the day up
+constexpr float DOOR_STANDOFFS[] = {0.8f, 0.45f};  // metres in front of a door where its zone offers it
+constexpr float REENTER_STEP = 1.6f;         // metres back out of a zone to walk into it again
+constexpr int STEP_FAILURES_PER_DAY = 12;    // more failed steps and tasks than this give the day up
+constexpr float DAY_GAME_SECONDS = 1200.0f;  // a day still going after this is given up
 
 const char* DIFFICULTY_NAMES[] = {"easy", "normal", "hard", "ghost"};
 const char* DIFFICULTY_BUTTONS[] = {"UI/DifficultyBox/Easy", "UI/DifficultyBox/Normal", "UI/DifficultyBox/Hard",
@@ -37,6 +40,10 @@ const char* NURSE_KEY_STORAGES[] = {"Building/Ward1/Items/Cabinet", "Building/Wa
                                     "Building/Ward6/Items/Cabinet"};
 const char* CROWBAR_STORAGES[] = {"Building/Ward2/Items/Cabinet", "Building/Ward3/Items/Cabinet",
                                   "Building/Ward5/Items/Cabinet", "Building/Hall/Items/CrowbarStorage"};
+
+// The one item each kind of storage reveals, wherever that storage stands.
+const char* NURSE_KEY_ITEM = "Building/Ward1/Items/NurseKey";
+const char* CROWBAR_ITEM = "Building/Ward2/Items/Crowbar";
 
 // The way out's stored steps, in order, as the report names them.
 struct Milestone {
@@ -95,6 +102,7 @@ private:
     Vec3 Where(const std::string& path) const;
     Vec3 PlayerAt() const { return Where("Player"); }
     bool Dead() const { return Field("@PlayerControl", "PlayerControl.dead") == "true"; }
+    bool Offered() const { return Active("HUD/Controls/InteractionButton"); }
     bool Won() const { return Field("@PlayerControl", "PlayerControl.Won") == "true"; }
     bool DayOver() const { return Dead() || Won() || ctx_.engine.ActiveSceneName() != "MainGame"; }
 
@@ -107,11 +115,14 @@ private:
     bool WalkTo(const Vec3& goal, float within);
     bool WalkToObject(const std::string& path, float within) { return WalkTo(Where(path), within); }
     bool PassDoor(const Waypoint& w);
+    void Reenter(const Vec3& target, float within);
     bool PassAxe(const Waypoint& from, const Waypoint& to);
 
     // --- the way out ---
     bool NextTask();
-    bool TakeFromStorage(const std::string& storage, const char* key);
+    bool NextStep();
+    void Trace(const std::string& what) const;
+    bool TakeFromStorage(const std::string& storage, const std::string& item, const char* key);
     bool Pick(const std::string& path, float within, const char* key);
     bool UseAt(const std::string& path, float within);
     bool CollectFuses();
@@ -223,10 +234,17 @@ bool Bot::WalkTo(const Vec3& goal, float within) {
     return !DayOver();
 }
 
-// A closed door is opened from where its zone offers it; then the walk goes through.
+// A closed door is opened from straight in front of it, inside its zone; then the walk goes
+// through. Every door stands in an east-west wall.
 bool Bot::PassDoor(const Waypoint& w) {
     if (Field(w.door, "DoorScript.isOpen") != "true") {
-        if (!Try("walkto", {w.door, "0.9"})) return false;
+        const float side = PlayerAt().z < w.at.z ? -1.0f : 1.0f;
+        // Another door's zone may offer itself where we stand: walk up to this one first.
+        for (float standoff : DOOR_STANDOFFS)
+            if (standoff == DOOR_STANDOFFS[0] || !Offered())
+                Try("walkto", {Num(w.at.x), "0", Num(w.at.z + side * standoff), "0.25"});
+        if (!Offered()) Reenter(Vec3(w.at.x, 0.0f, w.at.z + side * DOOR_STANDOFFS[0]), 0.25f);
+        if (!Offered()) Trace("the door " + w.door + " offers nothing");
         if (!Try("use", {})) return false;
         Do("wait", {"0.6"});  // the door swings out of the way
     }
@@ -248,22 +266,63 @@ bool Bot::PassAxe(const Waypoint& from, const Waypoint& to) {
            WaitUntil(3.0f, "expect-field", {south.axe, rotation, "~", away, tolerance});
 }
 
-// Also when the walk stops short of the mark, so long as the hand button offers the use.
+void Bot::Trace(const std::string& what) const {
+    std::cerr << "bot [" << Num(frames_ * ctx_.frameSeconds) << " s]: " << what << "\n";
+}
+
+// Leaving any zone takes the hand button away, also while we still stand in another one (a fuse
+// lying by a door): walk out of this zone on a side away from the others and back in, as a
+// player would, until the button comes.
+void Bot::Reenter(const Vec3& target, float within) {
+    Vec3 away = PlayerAt() - target;
+    away.y = 0.0f;
+    const float d = glm::length(away);
+    std::vector<Vec3> sides;
+    if (d > 0.01f) sides.push_back(-away / d);  // beyond it first: we came through the other zone
+    for (const Vec3& s : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)}) sides.push_back(s);
+    for (const Vec3& side : sides) {
+        if (Offered() || DayOver()) return;
+        const Vec3 out = target + side * REENTER_STEP;
+        if (!Do("walkto", {Num(out.x), "0", Num(out.z), "0.3"}).empty()) continue;
+        Do("walkto", {Num(target.x), "0", Num(target.z), Num(within)});
+    }
+}
+
+// Closer and closer until the hand button offers the use (a fuse's zone is small); then a tap.
 bool Bot::UseAt(const std::string& path, float within) {
-    if (!WalkToObject(path, within) && (DayOver() || !Active("HUD/Controls/InteractionButton"))) return false;
+    Trace("use " + path);
+    const bool walked = WalkToObject(path, within);
+    if (DayOver()) return false;
+    for (float closer : {0.5f, 0.25f}) {
+        if (Offered() || closer >= within) continue;
+        Try("walkto", {path, Num(closer)});
+    }
+    if (!Offered()) Reenter(Where(path), within);
+    if (!Offered()) {
+        const Vec3 p = PlayerAt(), t = Where(path);
+        Trace("nothing offered at " + Num(p.x) + "," + Num(p.z) + ", " + Num(Flat(p, t)) + " m from " + path +
+              (walked ? "" : " (the walk failed)"));
+        return false;
+    }
     return Try("use", {});
 }
 
 bool Bot::Pick(const std::string& path, float within, const char* key) {
+    Trace(std::string("for ") + key);
     const int before = Get(key);
     return UseAt(path, within) && Get(key) > before;
 }
 
-// A storage opens with one tap; what it reveals is taken with the next.
-bool Bot::TakeFromStorage(const std::string& storage, const char* key) {
-    if (!UseAt(storage, 1.1f)) return false;
-    Do("frames", {"3"});
-    return Try("use", {}) && Get(key) == 1;
+// A storage opens with one tap and reveals its item; the item is taken with the next, from
+// where it came out.
+bool Bot::TakeFromStorage(const std::string& storage, const std::string& item, const char* key) {
+    if (!Active(item)) {
+        if (!UseAt(storage, 1.1f)) return false;
+        Do("frames", {"3"});
+        if (!Active(item)) return false;
+    }
+    if (Active("HUD/Controls/InteractionButton") && Try("use", {}) && Get(key) == 1) return true;
+    return Pick(item, 0.7f, key);
 }
 
 bool Bot::CollectFuses() {
@@ -309,13 +368,18 @@ bool Bot::Leave() {
 
 // The first step of the way out the store says is still open, done; false when it failed.
 bool Bot::NextTask() {
+    const bool ok = NextStep();
+    return ok;
+}
+
+bool Bot::NextStep() {
     const bool boardsUp = Active("Building/PowerRoom/Doors/Planks/Blocker");
     if (Get("mainkey")) return Leave();
     if (Get("antinurseshellcollected")) return StunAndTakeKey();
     if (!Get("nursekeycollected"))
-        return TakeFromStorage(NURSE_KEY_STORAGES[Get("nursekeyrandom") % 3], "nursekeycollected");
+        return TakeFromStorage(NURSE_KEY_STORAGES[Get("nursekeyrandom") % 3], NURSE_KEY_ITEM, "nursekeycollected");
     if (!Get("crowbarcollected"))
-        return TakeFromStorage(CROWBAR_STORAGES[Get("crowbarrandom") % 4], "crowbarcollected");
+        return TakeFromStorage(CROWBAR_STORAGES[Get("crowbarrandom") % 4], CROWBAR_ITEM, "crowbarcollected");
     if (!Get("guncollected")) return Pick("Building/NurseRoom/Items/Gun", 1.0f, "guncollected");
     if (Get("shellcount") < 1) return Pick("Building/NurseRoom/Items/Shell", 0.6f, "shellcount");
     if (!Get("fuelcollected") && !Get("fuelplaced")) {
@@ -350,13 +414,15 @@ std::string Bot::Achieved(const std::map<std::string, int>& before) const {
 
 DayEnd Bot::PlayDay() {
     failures_ = 0;
+    const long dayStart = frames_;
     if (!WaitUntil(DAY_START_SECONDS, "expect-active", {"@GameControl.InGameControls", "true"})) return DayEnd::Stuck;
     while (!DayOver()) {
+        if ((frames_ - dayStart) * ctx_.frameSeconds > DAY_GAME_SECONDS) return DayEnd::Stuck;
         NoteMilestones();
         const bool done = NextTask();
         NoteMilestones();
         if (!done && !DayOver()) {
-            if (failures_ > STEP_FAILURES_PER_DAY) return DayEnd::Stuck;
+            if (++failures_ > STEP_FAILURES_PER_DAY) return DayEnd::Stuck;
             Do("wait", {"0.5"});
         }
     }
