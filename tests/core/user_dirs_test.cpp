@@ -1,4 +1,4 @@
-// Where an installed program finds its assets, and the log that keeps the drivers' chatter.
+// Where a program finds its assets, and the log that keeps the drivers' chatter.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,25 +13,24 @@
 
 namespace fs = std::filesystem;
 
-TEST(AssetDirs, AnInstallIsAProgramInBinWithAShareFolderBesideIt) {
+TEST(AssetDirs, AnInstallIsAProgramWithItsSharedScenesBesideIt) {
     const fs::path root = ScratchDir() / "prefix";
-    fs::create_directories(root / "bin");
-    fs::create_directories(root / "elsewhere");
-    const std::string installed = (root / "share" / "nightward" / "assets").string();
+    const fs::path exe = root / "bin" / "nightward";
+    const fs::path share = root / "share" / "nightward";
     struct Case {
-        fs::path exe;
-        bool withShare;
+        const char* what;
+        bool withScenes;
         std::string want;
     };
     const Case cases[] = {
-        {root / "bin" / "nightward", true, installed},
-        {root / "bin" / "nightward", false, ""},
-        {root / "elsewhere" / "nightward", true, ""},  // a build tree's program, whatever lies near
+        {"no share folder", false, ""},
+        {"a share folder with scenes", true, share.string()},
     };
     for (const Case& c : cases) {
-        if (c.withShare) fs::create_directories(root / "share" / "nightward");
-        else fs::remove_all(root / "share");
-        EXPECT_EQ(InstalledAssetsDir(c.exe.string()), c.want) << c.exe << (c.withShare ? " with" : " without") << " share";
+        fs::remove_all(root);
+        fs::create_directories(root / "bin");
+        if (c.withScenes) fs::create_directories(share / "scenes");
+        EXPECT_EQ(InstalledAssetsDirFor(exe.string()), c.want) << c.what;
     }
 }
 

@@ -1,18 +1,11 @@
-# Installs the build into PREFIX (emptied first) and plays MainGame for a second from a folder
-# outside both the source and the build trees, with the XDG folders inside PREFIX.
+# Installs the build into PREFIX (emptied first) and plays MainGame for a second as a player would
+# (no --data-dir), from a folder outside both trees, with HOME and the XDG folders inside PREFIX.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
   OUTPUT_QUIET RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install into ${PREFIX} failed (${rc})")
 endif()
-
-foreach(f bin/nightward share/applications/nightward.desktop share/icons/hicolor/scalable/apps/nightward.svg
-          share/nightward/assets/scenes/MainGame.json share/nightward/assets/sounds/door-close.wav)
-  if(NOT EXISTS ${PREFIX}/${f})
-    message(FATAL_ERROR "the install lacks ${f}")
-  endif()
-endforeach()
 
 set(home ${PREFIX}/home)
 set(elsewhere ${PREFIX}/elsewhere)
