@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> prefsArgs;
     CLI::App* prefs = app.add_subcommand("prefs", "Inspect and repair saves: list | get KEY | set KEY VALUE | reset-progress");
     prefs->add_option("args", prefsArgs, "list | get KEY | set KEY VALUE | reset-progress")->required();
+    bool force = false;
+    prefs->add_flag("--force", force, "set: store a key the game does not use, or a value outside its range");
     prefs->fallthrough();  // --data-dir may come after the subcommand
     try {
         app.parse(argc, argv);
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
 
     if (dataDir.empty()) dataDir = DefaultDataDir();
     options.dataDir = dataDir;
-    if (*prefs) return RunPrefsCommand(prefsArgs, dataDir);
+    if (*prefs) return RunPrefsCommand(prefsArgs, dataDir, force);
     if (!size.empty() && !ParseSize(size, options.width, options.height)) {
         std::cerr << "--size must be WIDTHxHEIGHT, e.g. 1280x720, each 1 to " << MAX_WINDOW_SIDE << " (got '" << size << "')\n";
         return 2;
