@@ -28,6 +28,15 @@ constexpr float DAY_START_SECONDS = 20.0f;   // the day banner before the contro
 constexpr float END_SCREEN_SECONDS = 40.0f;  // the death or victory sequence up to its button
 constexpr float DOOR_STANDOFFS[] = {0.8f, 0.45f};  // metres in front of a door where its zone offers it
 constexpr float REENTER_STEP = 1.6f;         // metres back out of a zone to walk into it again
+constexpr int GHOST = 3;
+constexpr float HOP_METRES = 2.5f;          // a walk looks round for the Nurse this often
+constexpr float THREAT_METRES = 7.0f;       // she chases and is this close: hide
+constexpr float AHEAD_METRES = 16.0f;       // she chases and stands this close, nearer our way
+constexpr float SAFE_METRES = 14.0f;        // hidden until she is this far and has given up
+constexpr float HIDE_MAX_SECONDS = 60.0f;
+constexpr float HIDE_DEPTH_METRES = 0.8f;   // into the room from its door: in reach of the door,
+                                            // far from the middle, where the spears drop
+constexpr float ROOM_ROW_Z = 20.0f;         // the corridors' line: rooms north and south of it
 constexpr int STEP_FAILURES_PER_DAY = 12;    // more failed steps and tasks than this give the day up
 constexpr float DAY_GAME_SECONDS = 1200.0f;  // a day still going after this is given up
 
@@ -89,7 +98,7 @@ public:
 
 private:
     // --- acting: the script steps, by name ---
-    std::string Do(const std::string& step, const std::vector<std::string>& args);
+    std::string Do(const std::string& step, const std::vector<std::string>& args) const;
     bool Try(const std::string& step, const std::vector<std::string>& args);
     bool WaitUntil(float seconds, const std::string& step, const std::vector<std::string>& args);
 
@@ -114,7 +123,13 @@ private:
     // --- moving ---
     bool WalkTo(const Vec3& goal, float within);
     bool WalkToObject(const std::string& path, float within) { return WalkTo(Where(path), within); }
-    bool PassDoor(const Waypoint& w);
+    bool PassDoor(const Waypoint& w, bool intoRoom);
+    void WaitClear(const Vec3& door);
+    bool Hop(const Vec3& to, float within);
+    bool NurseFollowing() const;
+    bool NurseHeld() const;
+    bool Threatened(const Vec3& next) const;
+    void Evade();
     void Reenter(const Vec3& target, float within);
     bool PassAxe(const Waypoint& from, const Waypoint& to);
 
@@ -142,10 +157,11 @@ private:
     long frames_ = 0;   // frames run since the start
     int failures_ = 0;  // failed steps this day
     std::string lastError_;
+    int evading_ = 0;  // inside Evade: its own walk does not evade again
     std::map<std::string, int> reached_;  // the best value each milestone key had this day
 };
 
-std::string Bot::Do(const std::string& step, const std::vector<std::string>& args) {
+std::string Bot::Do(const std::string& step, const std::vector<std::string>& args) const {
     const ScriptSteps::Entry* e = steps_.Find(step);
     if (!e) return "the step '" + step + "' is not installed";
     try {
@@ -225,8 +241,10 @@ bool Bot::WalkTo(const Vec3& goal, float within) {
         if (previous && leg.via && !PassAxe(*previous, *leg.via)) return false;
         const bool last = &leg == &legs.back();
         if (leg.via && !leg.via->door.empty()) {
-            if (!PassDoor(*leg.via)) return false;
-        } else if (!Try("walkto", {Num(leg.to.x), "0", Num(leg.to.z), Num(last ? within : 0.5f)})) {
+            const Vec3 after = last ? goal : (&leg + 1)->to;
+            const std::string room = route_.AreaAt(after);
+            if (!PassDoor(*leg.via, !room.empty() && room.find("Corridor") == std::string::npos)) return false;
+        } else if (!Hop(leg.to, last ? within : 0.5f)) {
             return false;
         }
         previous = leg.via;
@@ -234,9 +252,64 @@ bool Bot::WalkTo(const Vec3& goal, float within) {
     return !DayOver();
 }
 
+// A straight walk in pieces, the Nurse watched between them: when she comes, hide first.
+bool Bot::Hop(const Vec3& to, float within) {
+    while (true) {
+        if (evading_ == 0 && Threatened(to)) {
+            Evade();
+            return false;
+        }
+        const Vec3 at = PlayerAt();
+        const float d = Flat(at, to);
+        if (options_.difficulty == GHOST || d <= HOP_METRES + within)
+            return Try("walkto", {Num(to.x), "0", Num(to.z), Num(within)});
+        const Vec3 next = at + (to - at) / d * HOP_METRES;
+        if (!Try("walkto", {Num(next.x), "0", Num(next.z), "0.5"})) return false;
+        if (DayOver()) return false;
+    }
+}
+
+bool Bot::NurseFollowing() const { return Do("call", {"Nurse", "IsFollowing", "=", "true"}).empty(); }
+bool Bot::NurseHeld() const { return Do("call", {"Nurse", "IsFrozen", "=", "true"}).empty(); }
+
+// She chases us and is close, or stands nearer than we do to where we go next.
+bool Bot::Threatened(const Vec3& next) const {
+    if (options_.difficulty == GHOST || !NurseFollowing() || NurseHeld()) return false;
+    const Vec3 nurse = Where("Nurse"), at = PlayerAt();
+    const float d = Flat(nurse, at);
+    return d < THREAT_METRES || (d < AHEAD_METRES && Flat(nurse, next) < Flat(at, next));
+}
+
+// Into the nearest ward she cannot reach first; inside its room zone she gives up the chase.
+// Stay away from the middle, where the spears drop, until she has walked off.
+void Bot::Evade() {
+    ++evading_;
+    const Vec3 at = PlayerAt(), nurse = Where("Nurse");
+    const Waypoint* best = nullptr;
+    float bestScore = 1e9f;
+    for (const Waypoint& w : route_.Points()) {
+        if (w.door.empty() || (w.name == "NurseDoor" && !Get("nursekeycollected"))) continue;
+        const float mine = Flat(at, w.at), hers = Flat(nurse, w.at);
+        const float score = mine + (hers < mine + 1.0f ? 100.0f : 0.0f);
+        if (score < bestScore) bestScore = score, best = &w;
+    }
+    if (best) {
+        Trace("hiding from the Nurse behind " + best->door + ": she is " + Num(Flat(nurse, at)) + " m away at " +
+              Num(nurse.x) + "," + Num(nurse.z) + ", we at " + Num(at.x) + "," + Num(at.z));
+        // Through its door, shut behind us; then wait for her to walk off.
+        const float inward = best->at.z > ROOM_ROW_Z ? 1.0f : -1.0f;
+        if (WalkTo(Vec3(best->at.x, 0.0f, best->at.z + inward * 1.5f), 0.4f)) WaitClear(best->at);
+    }
+    --evading_;
+}
+
 // A closed door is opened from straight in front of it, inside its zone; then the walk goes
 // through. Every door stands in an east-west wall.
-bool Bot::PassDoor(const Waypoint& w) {
+bool Bot::PassDoor(const Waypoint& w, bool intoRoom) {
+    const float inward = w.at.z > ROOM_ROW_Z ? 1.0f : -1.0f;  // the rooms north of the corridors open south
+    const bool entering = (PlayerAt().z - w.at.z) * inward < 0.0f;
+    const bool watched = options_.difficulty != GHOST;
+    if (watched && !entering) WaitClear(w.at);
     if (Field(w.door, "DoorScript.isOpen") != "true") {
         const float side = PlayerAt().z < w.at.z ? -1.0f : 1.0f;
         // Another door's zone may offer itself where we stand: walk up to this one first.
@@ -248,7 +321,21 @@ bool Bot::PassDoor(const Waypoint& w) {
         if (!Try("use", {})) return false;
         Do("wait", {"0.6"});  // the door swings out of the way
     }
-    return Try("walkto", {Num(w.at.x), "0", Num(w.at.z), "0.5"});
+    if (!Try("walkto", {Num(w.at.x), "0", Num(w.at.z), "0.5"})) return false;
+    // Shut in, the room's zone hides us: she gives up the chase while we search the room.
+    if (watched && entering && intoRoom) {
+        if (!Try("walkto", {Num(w.at.x), "0", Num(w.at.z + inward * HIDE_DEPTH_METRES), "0.25"})) return false;
+        if (Field(w.door, "DoorScript.isOpen") == "true" && Offered()) Try("use", {});
+    }
+    return true;
+}
+
+// Hidden behind a shut door: wait until she is away from it before opening.
+void Bot::WaitClear(const Vec3& door) {
+    for (float waited = 0.0f; waited < HIDE_MAX_SECONDS && !DayOver(); waited += 1.0f) {
+        if (Flat(Where("Nurse"), door) > SAFE_METRES && !NurseFollowing()) return;
+        Do("wait", {"1"});
+    }
 }
 
 // Each axe swings every 2.4 s and hangs high at the ends of its swing: go under it as it swings
@@ -427,6 +514,8 @@ DayEnd Bot::PlayDay() {
         }
     }
     if (Won()) return DayEnd::Victory;
+    Trace("the day ended at " + Num(PlayerAt().x) + "," + Num(PlayerAt().z) + ", the Nurse at " + Num(Where("Nurse").x) +
+          "," + Num(Where("Nurse").z));
     // A death with the Nurse at hand is a capture; any other is a trap's.
     return Flat(Where("Nurse"), PlayerAt()) < 3.0f ? DayEnd::Captured : DayEnd::Trap;
 }
