@@ -5,11 +5,12 @@
 #include "runtime/audio/AudioSteps.h"
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/audio/ClipSource.h"
+#include "runtime/core/AssetDirs.h"
 #include "runtime/core/Runtime.h"
 
 void InstallAudio(Runtime& runtime) {
     AudioSystem& audio =
-        runtime.AddSubsystem(std::make_unique<AudioSystem>(std::string(NW_GENERATED_ASSETS) + "/sounds"));
+        runtime.AddSubsystem(std::make_unique<AudioSystem>(GeneratedAssetsDir() + "/sounds"));
     if (!audio.Library().Errors().empty()) std::cerr << "audio: " << audio.Library().Errors();
     if (!runtime.options.headless) {
         std::string notes;
