@@ -31,9 +31,13 @@ constexpr float REENTER_STEP = 1.6f;         // metres back out of a zone to wal
 constexpr int GHOST = 3;
 constexpr float HOP_METRES = 2.5f;          // a walk looks round for the Nurse this often
 constexpr float THREAT_METRES = 7.0f;       // she chases and is this close: hide
+constexpr float HEELS_METRES = 3.0f;        // she is this close: hide whatever the way
+constexpr float ROOM_LEAD_METRES = 6.0f;    // ahead of her at a door, to shut it before she comes
 constexpr float AHEAD_METRES = 16.0f;       // she chases and stands this close, nearer our way
 constexpr float SAFE_METRES = 14.0f;        // hidden until she is this far and has given up
-constexpr float HIDE_MAX_SECONDS = 60.0f;
+constexpr float HIDE_PATIENCE_SECONDS = 45.0f;  // then go when she is not at the door
+constexpr float HIDE_MAX_SECONDS = 300.0f;
+constexpr float BEHIND_METRES = 4.0f;       // she is this much farther than we are from where we go
 constexpr float HIDE_DEPTH_METRES = 0.8f;   // into the room from its door: in reach of the door,
                                             // far from the middle, where the spears drop
 constexpr float ROOM_ROW_Z = 20.0f;         // the corridors' line: rooms north and south of it
@@ -130,6 +134,7 @@ private:
     bool NurseHeld() const;
     bool Threatened(const Vec3& next) const;
     void Evade();
+    float NurseSpeedRatio() const;
     void Reenter(const Vec3& target, float within);
     bool PassAxe(const Waypoint& from, const Waypoint& to);
 
@@ -157,6 +162,7 @@ private:
     long frames_ = 0;   // frames run since the start
     int failures_ = 0;  // failed steps this day
     std::string lastError_;
+    Vec3 goal_{0.0f};  // where the walk that is under way goes (an evasion's hiding place aside)
     int evading_ = 0;  // inside Evade: its own walk does not evade again
     std::map<std::string, int> reached_;  // the best value each milestone key had this day
 };
@@ -234,6 +240,7 @@ bool Bot::NextDay() {
 }
 
 bool Bot::WalkTo(const Vec3& goal, float within) {
+    if (evading_ == 0) goal_ = goal;
     const std::vector<Leg> legs = route_.Plan(PlayerAt(), goal);
     const Waypoint* previous = nullptr;
     for (const Leg& leg : legs) {
@@ -277,7 +284,15 @@ bool Bot::Threatened(const Vec3& next) const {
     if (options_.difficulty == GHOST || !NurseFollowing() || NurseHeld()) return false;
     const Vec3 nurse = Where("Nurse"), at = PlayerAt();
     const float d = Flat(nurse, at);
-    return d < THREAT_METRES || (d < AHEAD_METRES && Flat(nurse, next) < Flat(at, next));
+    // Behind us she loses ground (we walk faster than she does but for her sprints): only her
+    // standing on our way, or at our heels, sends us into hiding.
+    return d < HEELS_METRES || (d < AHEAD_METRES && Flat(nurse, next) < Flat(at, next) + 1.0f);
+}
+
+// Her walking speed over ours.
+float Bot::NurseSpeedRatio() const {
+    constexpr float RATIOS[] = {3.0f / 5.0f, 4.0f / 5.0f, 5.5f / 5.0f, 1.0f};
+    return RATIOS[options_.difficulty];
 }
 
 // Into the nearest ward she cannot reach first; inside its room zone she gives up the chase.
@@ -289,8 +304,9 @@ void Bot::Evade() {
     float bestScore = 1e9f;
     for (const Waypoint& w : route_.Points()) {
         if (w.door.empty() || (w.name == "NurseDoor" && !Get("nursekeycollected"))) continue;
+        // A room she reaches on our heels is a trap: she walks in after us and finds us.
         const float mine = Flat(at, w.at), hers = Flat(nurse, w.at);
-        const float score = mine + (hers < mine + 1.0f ? 100.0f : 0.0f);
+        const float score = mine + (hers < mine * NurseSpeedRatio() + ROOM_LEAD_METRES ? 100.0f : 0.0f);
         if (score < bestScore) bestScore = score, best = &w;
     }
     if (best) {
@@ -310,6 +326,11 @@ bool Bot::PassDoor(const Waypoint& w, bool intoRoom) {
     const bool entering = (PlayerAt().z - w.at.z) * inward < 0.0f;
     const bool watched = options_.difficulty != GHOST;
     if (watched && !entering) WaitClear(w.at);
+    if (watched && entering && intoRoom && evading_ == 0 && NurseFollowing() && !NurseHeld() &&
+        Flat(Where("Nurse"), w.at) < Flat(PlayerAt(), w.at) * NurseSpeedRatio() + ROOM_LEAD_METRES) {
+        Evade();
+        return false;
+    }
     if (Field(w.door, "DoorScript.isOpen") != "true") {
         const float side = PlayerAt().z < w.at.z ? -1.0f : 1.0f;
         // Another door's zone may offer itself where we stand: walk up to this one first.
@@ -332,10 +353,19 @@ bool Bot::PassDoor(const Waypoint& w, bool intoRoom) {
 
 // Hidden behind a shut door: wait until she is away from it before opening.
 void Bot::WaitClear(const Vec3& door) {
-    for (float waited = 0.0f; waited < HIDE_MAX_SECONDS && !DayOver(); waited += 1.0f) {
-        if (Flat(Where("Nurse"), door) > SAFE_METRES && !NurseFollowing()) return;
+    float waited = 0.0f;
+    for (; waited < HIDE_MAX_SECONDS && !DayOver(); waited += 1.0f) {
+
+        // Away from the door, and not on our way: she comes after us as soon as we are out.
+        const Vec3 nurse = Where("Nurse");
+        const bool behind = Flat(nurse, goal_) > Flat(door, goal_) + BEHIND_METRES || Flat(door, goal_) < SAFE_METRES;
+        if (Flat(nurse, door) > SAFE_METRES && !NurseFollowing() && behind) break;
+        // Past the patience, go unless she stands at the door.
+        if (waited >= HIDE_PATIENCE_SECONDS && Flat(nurse, door) > THREAT_METRES + 3.0f && !NurseFollowing()) break;
         Do("wait", {"1"});
     }
+    Trace("waited " + Num(waited) + " s: she is " + Num(Flat(Where("Nurse"), door)) + " m from the door" +
+          (NurseFollowing() ? ", following" : "") + (Field("@PlayerControl", "PlayerControl.isHiding") == "true" ? ", hidden" : ""));
 }
 
 // Each axe swings every 2.4 s and hangs high at the ends of its swing: go under it as it swings
