@@ -2,11 +2,13 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 
 #include "app/App.h"
 #include "app/PrefsCommand.h"
 #include "bot/Bot.h"
+#include "runtime/core/Log.h"
 #include "runtime/prefs/SqlitePrefs.h"
 #include "runtime/ui/InputTape.h"
 
@@ -45,6 +47,14 @@ bool ParseInt(const std::string& text, int lo, int hi, int& value) {
     return !text.empty() && ec == std::errc() && at == end && value >= lo && value <= hi;
 }
 
+std::string NowUtc() {
+    const std::time_t now = std::time(nullptr);
+    char text[32] = "";
+    std::tm utc{};
+    if (gmtime_r(&now, &utc)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +76,7 @@ int main(int argc, char** argv) {
     app.add_option("--size", size, "Window size, WxH");
     app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG and exit");
     app.add_flag("--offline", options.offline, "Report no network, as a device without one would");
+    app.add_flag("--verbose", options.verbose, "Let the sound driver's own messages through to the terminal");
     app.add_flag("--frame-stats", options.frameStats, "Show frame time and its p99 (F3 toggles it)");
     std::string record, replay;
     app.add_option("--record", record, "Record the input of every frame into this file");
@@ -90,8 +101,12 @@ int main(int argc, char** argv) {
         return app.exit(e) == 0 ? 0 : 2;
     }
 
-    if (dataDir.empty()) dataDir = DefaultDataDir();
+    // A run given its own --data-dir keeps everything there (tests); a player's run uses the
+    // XDG folders: saves in the data folder, caches in the cache folder, the log in the state folder.
+    const bool ownDataDir = !dataDir.empty();
+    if (!ownDataDir) dataDir = DefaultDataDir();
     options.dataDir = dataDir;
+    if (!ownDataDir) options.cacheDir = DefaultCacheDir();
     if (*prefs) return RunPrefsCommand(prefsArgs, dataDir, force);
     if (!size.empty() && !ParseSize(size, options.width, options.height)) {
         std::cerr << "--size must be WIDTHxHEIGHT, e.g. 1280x720, each 1 to " << MAX_WINDOW_SIDE << " (got '" << size << "')\n";
@@ -149,6 +164,11 @@ int main(int argc, char** argv) {
         std::cerr << "--set: nothing was saved to " << sqlite->File() << ": " << sqlite->SaveError() << "\n";
         return 1;
     }
+
+    const std::string logDir = ownDataDir ? dataDir : DefaultStateDir();
+    if (!logDir.empty() && !OpenLog(logDir + "/nightward.log", error)) std::cerr << error << " (running without a log)\n";
+    LogOnly("nightward 0.1.0: " + std::string(options.headless ? "headless" : "window") + " run of '" +
+            (options.scene.empty() ? DefaultScene() : options.scene) + "', " + NowUtc());
 
     auto runtime = CreateRuntime(options, *store);
     if (bot)

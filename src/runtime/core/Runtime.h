@@ -18,6 +18,8 @@ struct RunOptions {
     std::string scene;             // scene to start; empty = the default
     uint64_t seed = 1;
     std::string dataDir;           // preferences store folder; empty = the user's data directory
+    std::string cacheDir;          // caches (baked navmeshes); empty = beside the saves in dataDir
+    bool verbose = false;          // let the sound driver's own chatter reach the terminal
     std::string script;            // scenario script to run
     float seconds = -1.0f;         // run this long and exit; < 0 = until quit
     std::vector<std::pair<std::string, std::string>> sets;  // store values to write first

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "platform/Time.h"
+#include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Script.h"
 #include "runtime/render/Renderer.h"
@@ -58,7 +60,14 @@ bool GameWindow::Open(const RunOptions& options, std::string& error) {
         "or render offscreen with no display: SDL_VIDEODRIVER=offscreen nightward ...";
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // we mirror the mouse as a touch ourselves
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    int started = 0;
+    {
+        // Display libraries probing for a server talk on stderr; that belongs in the log.
+        std::optional<StderrToLog> quiet;
+        if (!options.verbose) quiet.emplace();
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    }
+    if (started != 0) {
         error_ = error = std::string("No display to open a window on (") + SDL_GetError() + "). " + headlessHint;
         return false;
     }
