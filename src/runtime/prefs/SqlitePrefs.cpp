@@ -128,8 +128,9 @@ std::string ReadStore(const std::string& file, Loaded& out) {
     if (rc != SQLITE_OK) return Reason(c.db, rc);
     std::string why;
     sqlite3_stmt* st = nullptr;
-    // quick_check reads every page: a garbage or truncated file fails here.
-    rc = sqlite3_prepare_v2(c.db, "PRAGMA quick_check", -1, &st, nullptr);
+    // The full check reads every page and checks the order of the keys: a garbage or truncated
+    // file fails here, and so does one whose rows still read but whose next write would fail.
+    rc = sqlite3_prepare_v2(c.db, "PRAGMA integrity_check", -1, &st, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
