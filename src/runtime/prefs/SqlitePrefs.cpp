@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cfloat>
 #include <chrono>
-#include <cstring>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <limits>
@@ -45,7 +45,7 @@ bool IsSpaceError(sqlite3* db, int rc) {
     return (rc & 0xff) == SQLITE_FULL || e == ENOSPC || e == EDQUOT || e == EFBIG;
 }
 
-// The reason a read failed, in the player's words where SQLite's are cryptic.
+// Why an open, a read or a write failed, in the player's words where SQLite's are cryptic.
 std::string Reason(sqlite3* db, int rc) {
     if (IsSpaceError(db, rc)) {
         const int e = db ? sqlite3_system_errno(db) : 0;
@@ -381,20 +381,14 @@ void SqlitePrefs::Failed(int rc) { saveError_ = Reason(db_, rc); }
 // Saves every unsaved key in one transaction.
 bool SqlitePrefs::SaveUnsaved() {
     auto abandon = [this](int rc) {
-        Failed(rc);
+        if (rc != SQLITE_OK) Failed(rc);
         // A full disk may already have rolled the transaction back.
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     };
     if (int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) return abandon(rc);
-    for (const std::string& key : unsaved_) {
-        if (!Upsert(key, values_[key])) {
-            const std::string why = saveError_;
-            abandon(SQLITE_ERROR);
-            saveError_ = why;
-            return false;
-        }
-    }
+    for (const std::string& key : unsaved_)
+        if (!Upsert(key, values_[key])) return abandon(SQLITE_OK);  // Upsert kept the reason
     if (int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) return abandon(rc);
     unsaved_.clear();
     saveError_.clear();
