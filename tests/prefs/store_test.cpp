@@ -197,6 +197,14 @@ TEST(SqlitePrefs, RefusesAStoreItCannotRead) {
              WriteBytes(f, bytes);
          },
          "damaged"},
+        {"a header asking for a newer writer (found by fuzzing: opened, then every save failed)",
+         [](const std::string& f) {
+             MakeRealStore(f, 1);
+             std::string bytes = ReadBytes(f);
+             bytes[18] = 3;
+             WriteBytes(f, bytes);
+         },
+         "newer SQLite"},
         {"an int out of range",
          [](const std::string& f) {
              MakeRealStore(f, 1);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <utility>
@@ -142,6 +143,14 @@ std::string ReadStore(const std::string& file, Loaded& out) {
     sqlite3_finalize(st);
     if (!why.empty()) return why;
 
+    // SQLite reads a file whose header asks for a newer writer, but refuses every write to it.
+    {
+        unsigned char header[20] = {};
+        std::ifstream in(file, std::ios::binary);
+        if (in.read(reinterpret_cast<char*>(header), sizeof header) && header[18] > 2)
+            return "its header asks for a newer SQLite to write it (write version " + std::to_string(header[18]) +
+                   "): this build could read it but save nothing";
+    }
     int applicationId = 0, format = 0, tables = 0;
     if (!QueryInt(c.db, "PRAGMA application_id", applicationId, why) ||
         !QueryInt(c.db, "PRAGMA user_version", format, why) ||
@@ -275,8 +284,9 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& dir, std::stri
         ? "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
           "PRAGMA application_id=" + std::to_string(APPLICATION_ID) + "; PRAGMA user_version=" +
           std::to_string(STORE_FORMAT) + "; COMMIT"
-        : "BEGIN IMMEDIATE; COMMIT";
-    if (std::string why = Exec(db.db, init); !why.empty()) return fail(why);
+        : "BEGIN IMMEDIATE; PRAGMA user_version=" + std::to_string(STORE_FORMAT) + "; COMMIT";  // a real write
+    if (std::string why = Exec(db.db, init); !why.empty())
+        return fail(IsSpaceError(db.db, sqlite3_errcode(db.db)) ? Reason(db.db, sqlite3_errcode(db.db)) : why);
 
     {
         const int rc = sqlite3_open_v2(file.c_str(), &checkpointDb.db, SQLITE_OPEN_READWRITE, nullptr);
