@@ -1,25 +1,41 @@
-// Frame time of the fixture room under llvmpipe (SDL offscreen driver), against an empty frame
-// (clear + present) measured in the same run, and of the game's building from two viewpoints. Reported per size and quality: median and p99 in
-// ms, processor time of all threads, and the room's median as a multiple of the empty frame's.
+// Frame time under llvmpipe (SDL offscreen driver). Run it pinned to the cores a player would
+// have, e.g. `LP_NUM_THREADS=2 taskset -c 4,5 build/bench_render`.
+//
+// BM_Frame reports, from one run at one size and quality: the empty frame (clear and present),
+// the fill floor (a bare full-screen quad with one texture and a trivial shader), a single lit
+// wall filling the view, and "MainGame" past its banner; p50 and p99 in ms, and each mean as a
+// multiple of the floor's; "dyn" is "MainGame" with the render scale chosen by the measured frame
+// (as a player's window has it), with the scale it settled on. BM_BuildingFrame is the building
+// from two viewpoints; BM_RoomFrame the fixture room against the empty frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <numeric>
 #include <vector>
 
 #include <sys/resource.h>
 
 #include "app/App.h"
 #include "platform/Prefs.h"
+#include "platform/Render.h"
 #include "platform/Scene.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/render/Gl.h"
 #include "runtime/render/Install.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/Window.h"
 #include "runtime/ui/Install.h"
 
 namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr float kBannerSeconds = 8.0f;  // "MainGame" fades in from black and shows its banner first
 
 // The store a timed day reads: ghost mode, so the Nurse ends no day while it is timed; nothing kept.
 class GhostPrefs : public Prefs {
@@ -31,11 +47,10 @@ public:
     std::vector<Entry> All() const override { return {}; }
 };
 
-// A game scene is drawn by the whole game (its behaviours, audio, physics); fixtures by the
-// renderer and the UI alone.
 struct Run {
     GhostPrefs prefs;
     std::unique_ptr<Runtime> runtime;
+    // A fixture scene with the renderer and UI alone, or (game) a scene of the whole game.
     Run(int w, int h, const std::string& scene, bool game = false) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -53,8 +68,12 @@ struct Run {
             InstallRender(*runtime);
         }
         std::string error;
-        if (!runtime->engine->LoadNow(scene, error)) std::abort();
+        if (!runtime->engine->LoadNow(scene, error)) {
+            std::cerr << error << "\n";
+            std::abort();
+        }
     }
+    WindowDisplay& Display() { return *dynamic_cast<WindowDisplay*>(runtime->engine->GetServices().display); }
 };
 
 double CpuSeconds() {
@@ -64,60 +83,169 @@ double CpuSeconds() {
 }
 
 struct Timing {
-    double median = 0, p99 = 0, cpu = 0;  // ms per frame
+    double median = 0, p99 = 0, mean = 0, cpu = 0;  // ms per frame
 };
 
-// Times whole frames; glFinish makes each one include the GPU's work.
-// A viewpoint in a game scene: the player stands there, facing yaw degrees.
-struct View {
-    Vec3 at{0.0f};
-    float yaw = 0.0f;
-};
-
-Timing Measure(benchmark::State* state, int frames, int w, int h, int quality, const std::string& scene,
-               const View* view = nullptr) {
-    Run run(w, h, scene, view != nullptr);
-    auto* display = dynamic_cast<WindowDisplay*>(run.runtime->engine->GetServices().display);
-    Engine& engine = *run.runtime->engine;
-    if (quality >= 0) display->SetQualityLevel(quality);
-    if (view) {
-        for (int i = 0; i < 60 * 7; ++i) engine.Frame(1.0f / 60.0f);  // past the day banner
-        if (GameObject* player = engine.CurrentScene()->Find("Player")) {
-            player->GetTransform().SetPosition(view->at);
-            player->GetTransform().SetEuler(Vec3(0.0f, view->yaw, 0.0f));
-        }
-    }
-    for (int i = 0; i < 10; ++i) engine.Frame(1.0f / 60.0f);  // textures, meshes and programs built
+// Times frames; glFinish makes each one include the rasteriser's work.
+Timing TimeFrames(benchmark::State* state, int frames, const std::function<void()>& frame) {
     std::vector<double> ms;
     const double cpu0 = CpuSeconds();
-    auto frame = [&] {
+    auto once = [&] {
         const auto t0 = std::chrono::steady_clock::now();
-        engine.Frame(1.0f / 60.0f);
+        frame();
         glFinish();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     };
     if (state)
-        for (auto _ : *state) frame();
+        for (auto _ : *state) once();
     else
-        for (int i = 0; i < frames; ++i) frame();
+        for (int i = 0; i < frames; ++i) once();
     Timing t;
     // Processor time of all threads (llvmpipe's too): the work of a frame, less swayed by a busy machine.
     t.cpu = (CpuSeconds() - cpu0) * 1000.0 / double(ms.size());
+    t.mean = std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size());
     std::sort(ms.begin(), ms.end());
     t.median = ms[ms.size() / 2];
     t.p99 = ms[std::min(ms.size() - 1, size_t(std::ceil(ms.size() * 0.99)) - 1)];
     return t;
 }
 
-std::string Room() { return std::string(NW_FIXTURES) + "/render_room.json"; }
-std::string Empty() { return std::string(NW_FIXTURES) + "/render_empty.json"; }
+std::string Fixture(const char* name) { return std::string(NW_FIXTURES) + "/" + name; }
 
-// Arguments: width, height, quality level (-1 = the default, 3). The empty frame (clear and
-// present) is measured first at the same size, and the room's median is given as a ratio to it.
+// A viewpoint in a game scene: the player stands there, facing yaw degrees.
+struct View {
+    Vec3 at{0.0f};
+    float yaw = 0.0f;
+};
+
+// A scene's frames at a quality level (-1: the scene's own), after its textures, meshes and
+// programs are built (and, for the game, past the banner).
+// dynamic: with the render scale chosen by the measured frame, as a player's window has it.
+// noAntiAliasing: the camera's pass switched off, to tell the post pass's share.
+Timing SceneFrames(benchmark::State* state, int frames, int w, int h, int quality, const std::string& scene, bool game,
+                   bool dynamic = false, float* scale = nullptr, bool noAntiAliasing = false, const View* view = nullptr) {
+    Run run(w, h, scene, game);
+    run.Display().GetRenderer().dynamicResolution = dynamic;
+    if (noAntiAliasing)
+        for (Camera* c : run.runtime->engine->CurrentScene()->FindAll<Camera>()) c->antiAliasing = false;
+    Engine& engine = *run.runtime->engine;
+    if (game)  // on a coarse clock: the banner is black and its frames are not what we time
+        for (float t = 0; t < kBannerSeconds; t += 8 * kFrameSeconds) engine.Frame(8 * kFrameSeconds);
+    if (GameObject* player = view ? engine.CurrentScene()->Find("Player") : nullptr) {
+        player->GetTransform().SetPosition(view->at);
+        player->GetTransform().SetEuler(Vec3(0.0f, view->yaw, 0.0f));
+    }
+    if (quality >= 0) run.Display().SetQualityLevel(quality, true);
+    for (int i = 0; i < 30; ++i) engine.Frame(kFrameSeconds);
+    const Timing t = TimeFrames(state, frames, [&] { engine.Frame(kFrameSeconds); });
+    if (scale) *scale = run.Display().GetRenderer().DynamicScale();
+    return t;
+}
+
+// The fill floor: one full-screen triangle, one 256x256 texture, a fragment shader that only samples.
+Timing FloorFrames(int frames, int w, int h) {
+    Run run(w, h, Fixture("render_empty.json"));
+    run.runtime->engine->Frame(kFrameSeconds);  // the context is current and the renderer idle
+    std::string error;
+    const GLuint program = BuildProgram(R"(
+out vec2 vUV;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUV = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+})",
+                                        R"(
+in vec2 vUV;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUV * 4.0); })",
+                                        error);
+    if (!program) {
+        std::cerr << error << "\n";
+        std::abort();
+    }
+    std::vector<uint8_t> rgba(256 * 256 * 4);
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t((i * 2654435761u) >> 24);
+    GLuint tex = 0, vao = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenVertexArrays(1, &vao);
+    GameWindow& window = run.Display().Window();
+    auto frame = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glUseProgram(program);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glUniform1i(glGetUniformLocation(program, "uTex"), 0);
+        glBindVertexArray(vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        window.Swap();
+    };
+    for (int i = 0; i < 10; ++i) frame();
+    const Timing t = TimeFrames(nullptr, frames, frame);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteTextures(1, &tex);
+    glDeleteProgram(program);
+    return t;
+}
+
+// Arguments: width, height, quality level (-1 = the game's default).
+void BM_Frame(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1)), q = int(state.range(2));
+    constexpr int kFrames = 300;
+    const Timing empty = SceneFrames(nullptr, kFrames, w, h, q, Fixture("render_empty.json"), false);
+    const Timing floor = FloorFrames(kFrames, w, h);
+    const Timing wall = SceneFrames(nullptr, kFrames, w, h, q, Fixture("render_wall.json"), false);
+    const Timing bareWall = SceneFrames(nullptr, kFrames, w, h, q, Fixture("render_wall.json"), false, false, nullptr, true);
+    float scale = 1.0f;
+    const Timing dynamic = SceneFrames(nullptr, kFrames, w, h, q, "MainGame", true, true, &scale);
+    const Timing game = SceneFrames(&state, 0, w, h, q, "MainGame", true);
+    state.counters["empty_p50"] = empty.median;
+    state.counters["floor_p50"] = floor.median;
+    state.counters["floor_mean"] = floor.mean;
+    state.counters["wall_p50"] = wall.median;
+    state.counters["wall_x_floor"] = wall.mean / floor.mean;
+    state.counters["wall_noaa_p50"] = bareWall.median;
+    state.counters["game_p50"] = game.median;
+    state.counters["game_p99"] = game.p99;
+    state.counters["game_cpu"] = game.cpu;
+    state.counters["game_x_floor"] = game.mean / floor.mean;
+    state.counters["game_p99_x_p50"] = game.p99 / game.median;
+    state.counters["dyn_p50"] = dynamic.median;
+    state.counters["dyn_p99"] = dynamic.p99;
+    state.counters["dyn_scale"] = scale;
+    state.counters["dyn_x_floor"] = dynamic.mean / floor.mean;
+}
+
+// "MainGame" alone, for quick comparisons. Arguments as BM_Frame's.
+void BM_GameFrame(benchmark::State& state) {
+    const Timing game = SceneFrames(&state, 0, int(state.range(0)), int(state.range(1)), int(state.range(2)), "MainGame", true);
+    state.counters["p50_ms"] = game.median;
+    state.counters["p99_ms"] = game.p99;
+    state.counters["cpu_ms"] = game.cpu;
+}
+
+// The building of "MainGame" seen down the West Corridor (argument 0) and across the Hall (1),
+// at 1280x720 and the default quality, the whole game running.
+void BM_BuildingFrame(benchmark::State& state) {
+    const View views[] = {{{2.0f, 0.0f, 20.0f}, 90.0f}, {{25.0f, 0.0f, 13.0f}, 45.0f}};
+    const Timing t = SceneFrames(&state, 0, 1280, 720, -1, "MainGame", true, false, nullptr, false, &views[state.range(0)]);
+    state.counters["median_ms"] = t.median;
+    state.counters["p99_ms"] = t.p99;
+    state.counters["cpu_ms"] = t.cpu;
+}
+
+// The fixture room against the empty frame. Arguments as BM_Frame's.
 void BM_RoomFrame(benchmark::State& state) {
     const int w = int(state.range(0)), h = int(state.range(1)), q = int(state.range(2));
-    const Timing empty = Measure(nullptr, 300, w, h, q, Empty());
-    const Timing room = Measure(&state, 0, w, h, q, Room());
+    const Timing empty = SceneFrames(nullptr, 300, w, h, q, Fixture("render_empty.json"), false);
+    const Timing room = SceneFrames(&state, 0, w, h, q, Fixture("render_room.json"), false);
     state.counters["median_ms"] = room.median;
     state.counters["p99_ms"] = room.p99;
     state.counters["cpu_ms"] = room.cpu;
@@ -125,18 +253,11 @@ void BM_RoomFrame(benchmark::State& state) {
     state.counters["x_empty"] = room.median / empty.median;
 }
 
-// The building of "MainGame" seen down the West Corridor (argument 0) and across the Hall (1),
-// at 1280x720 and the default quality, the whole game running.
-void BM_BuildingFrame(benchmark::State& state) {
-    const View views[] = {{{2.0f, 0.0f, 20.0f}, 90.0f}, {{25.0f, 0.0f, 13.0f}, 45.0f}};
-    const Timing t = Measure(&state, 0, 1280, 720, -1, "MainGame", &views[state.range(0)]);
-    state.counters["median_ms"] = t.median;
-    state.counters["p99_ms"] = t.p99;
-    state.counters["cpu_ms"] = t.cpu;
-}
-
 }  // namespace
 
+BENCHMARK(BM_Frame)->Args({1280, 720, -1})->Args({640, 360, -1})->Args({1280, 720, 0})->Args({1280, 720, 1})->Args({1280, 720, 2})
+    ->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)->Args({1280, 720, -1})->Args({640, 360, -1})->Args({1280, 720, 0})->Args({640, 360, 0})->Args({640, 360, 1})->Args({1280, 720, 3})->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildingFrame)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomFrame)->Args({1280, 720, -1})->Args({640, 360, -1})->Args({1280, 720, 0})->Args({1280, 720, 1})->Args({1280, 720, 2})
     ->Iterations(300)->Unit(benchmark::kMillisecond);

@@ -42,6 +42,7 @@ volatile std::sig_atomic_t g_stop = 0;
 
 int RunHeadless(Runtime& runtime) {
     ScriptContext ctx(*runtime.engine, runtime.options.frameSeconds);
+    if (runtime.driver) return runtime.driver(ctx);
     if (!runtime.options.script.empty()) {
         if (int rc = RunScript(runtime.options.script, ctx, runtime.steps)) return rc;
     }

@@ -5,12 +5,14 @@
 #include <iostream>
 #include <limits>
 
+#include "app/KnownKeys.h"
 #include "game/gameflow/ProgressKeys.h"
 #include "runtime/prefs/SqlitePrefs.h"
 
 namespace {
 
-constexpr const char* USAGE = "usage: nightward prefs list | get KEY | set KEY VALUE | reset-progress [--data-dir DIR]";
+constexpr const char* USAGE =
+    "usage: nightward prefs list | get KEY | set KEY VALUE [--force] | reset-progress [--data-dir DIR]";
 
 bool ValidKey(const std::string& key) {
     if (key.empty()) return false;
@@ -27,7 +29,43 @@ bool IsIntegerText(const std::string& text) {
     return true;
 }
 
+std::string Number(double v) {
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
 }  // namespace
+
+bool CheckKnownPref(const std::string& key, const std::string& text, std::string& error) {
+    if (!ValidKey(key)) return true;  // SetPrefFromText says why
+    const KnownKey* known = FindKnownKey(key);
+    if (!known) {
+        const std::string near = NearestKnownKey(key);
+        error = "'" + key + "' is not a key the game uses" + (near.empty() ? "" : " (did you mean '" + near + "'?)") +
+                "; --force stores it anyway";
+        return false;
+    }
+    // What is not a number, or not one the store can hold, SetPrefFromText refuses in its own words.
+    double v = 0.0;
+    const char* first = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
+    const auto [end, ec] = std::from_chars(first, text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) ||
+        std::fabs(v) > (known->isFloat ? double(std::numeric_limits<float>::max()) : double(std::numeric_limits<int>::max())))
+        return true;
+    if (!known->isFloat && !IsIntegerText(text)) {
+        error = "'" + key + "' takes a whole number from " + Number(known->min) + " to " + Number(known->max) +
+                " (got '" + text + "')";
+        return false;
+    }
+    if (v < known->min || v > known->max) {
+        error = "'" + key + "' takes " + Number(known->min) + " to " + Number(known->max) + " (got " + text +
+                "); --force stores it anyway";
+        return false;
+    }
+    return true;
+}
 
 std::string FormatPref(bool isFloat, int intValue, float floatValue) {
     if (!isFloat) return std::to_string(intValue);
@@ -43,9 +81,10 @@ bool SetPrefFromText(Prefs& prefs, const std::string& key, const std::string& te
         error = "the key '" + key + "' must be printable ASCII with no spaces";
         return false;
     }
-    bool storedAsFloat = false;
+    const KnownKey* known = FindKnownKey(key);
+    bool storedAsFloat = known && known->isFloat;
     for (const Prefs::Entry& e : prefs.All())
-        if (e.key == key) storedAsFloat = e.isFloat;
+        if (e.key == key) storedAsFloat = storedAsFloat || e.isFloat;
 
     const char* first = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
     const char* last = text.data() + text.size();
@@ -69,7 +108,7 @@ bool SetPrefFromText(Prefs& prefs, const std::string& key, const std::string& te
     return true;
 }
 
-int RunPrefsCommand(const std::vector<std::string>& args, const std::string& dataDir) {
+int RunPrefsCommand(const std::vector<std::string>& args, const std::string& dataDir, bool force) {
     const std::string verb = args.empty() ? "" : args[0];
     const size_t want = verb == "get" ? 2 : verb == "set" ? 3 : verb == "list" || verb == "reset-progress" ? 1 : 0;
     if (want == 0 || args.size() != want) {
@@ -94,6 +133,10 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::string& dat
         std::cerr << "'" << args[1] << "' is not stored in " << store->File() << "\n";
         return 1;
     } else if (verb == "set") {
+        if (!force && !CheckKnownPref(args[1], args[2], error)) {
+            std::cerr << "prefs set: " << error << "\n";
+            return 2;
+        }
         if (!SetPrefFromText(*store, args[1], args[2], error)) {
             std::cerr << "prefs set: " << error << "\n";
             return 2;

@@ -2,10 +2,13 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 
 #include "app/App.h"
 #include "app/PrefsCommand.h"
+#include "bot/Bot.h"
+#include "runtime/core/Log.h"
 #include "runtime/prefs/SqlitePrefs.h"
 #include "runtime/ui/InputTape.h"
 
@@ -13,6 +16,7 @@ namespace {
 
 constexpr int MAX_WINDOW_SIDE = 16384;         // pixels; beyond any display and any GL texture
 constexpr double MAX_RUN_SECONDS = 7 * 86400;  // a week of game time
+constexpr int MAX_BOT_DAYS = 1000;             // far beyond any budget; keeps a soak run finite
 
 bool ParseSize(const std::string& text, int& w, int& h) {
     int used = 0;
@@ -36,6 +40,21 @@ bool ParseSeconds(const std::string& text, float& seconds) {
     return true;
 }
 
+// A whole number from lo to hi, digits only.
+bool ParseInt(const std::string& text, int lo, int hi, int& value) {
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, value);
+    return !text.empty() && ec == std::errc() && at == end && value >= lo && value <= hi;
+}
+
+std::string NowUtc() {
+    const std::time_t now = std::time(nullptr);
+    char text[32] = "";
+    std::tm utc{};
+    if (gmtime_r(&now, &utc)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,14 +76,23 @@ int main(int argc, char** argv) {
     app.add_option("--size", size, "Window size, WxH");
     app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG and exit");
     app.add_flag("--offline", options.offline, "Report no network, as a device without one would");
+    app.add_flag("--verbose", options.verbose, "Let the sound driver's own messages through to the terminal");
     app.add_flag("--frame-stats", options.frameStats, "Show frame time and its p99 (F3 toggles it)");
     std::string record, replay;
     app.add_option("--record", record, "Record the input of every frame into this file");
     app.add_option("--replay", replay, "Play the input recorded in this file")->check(CLI::ExistingFile);
 
+    bool bot = false;
+    std::string difficulty, days;
+    app.add_flag("--bot", bot, "Let the bot play from the launch scene through the menu to the exit");
+    app.add_option("--difficulty", difficulty, "The bot's difficulty: 0 easy, 1 normal, 2 hard, 3 ghost mode (default 1)");
+    app.add_option("--days", days, "The bot stops after this many days (default: the budget, or 30)");
+
     std::vector<std::string> prefsArgs;
     CLI::App* prefs = app.add_subcommand("prefs", "Inspect and repair saves: list | get KEY | set KEY VALUE | reset-progress");
     prefs->add_option("args", prefsArgs, "list | get KEY | set KEY VALUE | reset-progress")->required();
+    bool force = false;
+    prefs->add_flag("--force", force, "set: store a key the game does not use, or a value outside its range");
     prefs->fallthrough();  // --data-dir may come after the subcommand
     try {
         app.parse(argc, argv);
@@ -73,9 +101,13 @@ int main(int argc, char** argv) {
         return app.exit(e) == 0 ? 0 : 2;
     }
 
-    if (dataDir.empty()) dataDir = DefaultDataDir();
+    // A run given its own --data-dir keeps everything there (tests); a player's run uses the
+    // XDG folders: saves in the data folder, caches in the cache folder, the log in the state folder.
+    const bool ownDataDir = !dataDir.empty();
+    if (!ownDataDir) dataDir = DefaultDataDir();
     options.dataDir = dataDir;
-    if (*prefs) return RunPrefsCommand(prefsArgs, dataDir);
+    if (!ownDataDir) options.cacheDir = DefaultCacheDir();
+    if (*prefs) return RunPrefsCommand(prefsArgs, dataDir, force);
     if (!size.empty() && !ParseSize(size, options.width, options.height)) {
         std::cerr << "--size must be WIDTHxHEIGHT, e.g. 1280x720, each 1 to " << MAX_WINDOW_SIDE << " (got '" << size << "')\n";
         return 2;
@@ -86,6 +118,23 @@ int main(int argc, char** argv) {
     }
     if (!seconds.empty() && !ParseSeconds(seconds, options.seconds)) {
         std::cerr << "--seconds must be a number of seconds from 0 to " << MAX_RUN_SECONDS << " (got '" << seconds << "')\n";
+        return 2;
+    }
+    BotOptions botOptions;
+    if (!bot && (!difficulty.empty() || !days.empty())) {
+        std::cerr << (difficulty.empty() ? "--days" : "--difficulty") << " is an option of the bot: add --bot\n";
+        return 2;
+    }
+    if (!difficulty.empty() && !ParseInt(difficulty, 0, 3, botOptions.difficulty)) {
+        std::cerr << "--difficulty must be 0 (easy), 1 (normal), 2 (hard) or 3 (ghost mode) (got '" << difficulty << "')\n";
+        return 2;
+    }
+    if (!days.empty() && !ParseInt(days, 1, MAX_BOT_DAYS, botOptions.days)) {
+        std::cerr << "--days must be a whole number of days from 1 to " << MAX_BOT_DAYS << " (got '" << days << "')\n";
+        return 2;
+    }
+    if (bot && (!options.scene.empty() || !options.script.empty() || !options.screenshot.empty() || !replay.empty())) {
+        std::cerr << "--bot plays from the launch scene through the menu: drop --scene, --script, --screenshot and --replay\n";
         return 2;
     }
     if (options.headless && !options.screenshot.empty()) {
@@ -116,7 +165,16 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const std::string logDir = ownDataDir ? dataDir : DefaultStateDir();
+    if (!logDir.empty() && !OpenLog(logDir + "/nightward.log", error)) std::cerr << error << " (running without a log)\n";
+    LogOnly("nightward 0.1.0: " + std::string(options.headless ? "headless" : "window") + " run of '" +
+            (options.scene.empty() ? DefaultScene() : options.scene) + "', " + NowUtc());
+
     auto runtime = CreateRuntime(options, *store);
+    if (bot)
+        runtime->driver = [&runtime, botOptions](ScriptContext& ctx) {
+            return RunBot(ctx, runtime->steps, botOptions, std::cout);
+        };
     InputTape* recording = nullptr;
     if ((!record.empty() && !(recording = RecordInput(*runtime, record, error))) ||
         (!replay.empty() && !ReplayInput(*runtime, replay, error))) {

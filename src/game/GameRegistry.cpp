@@ -2,6 +2,7 @@
 
 #include "game/common/ClickSound.h"
 #include "game/frontend/AdManager.h"
+#include "game/frontend/ComfortSettings.h"
 #include "game/frontend/IntroScript.h"
 #include "game/frontend/MenuController.h"
 #include "game/frontend/NetworkCheckScript.h"
@@ -108,5 +109,6 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<IntroScript>("IntroScript");
     r.Add<NetworkCheckScript>("NetworkCheckScript");
     r.Add<QualitySetter>("QualitySetter");
+    r.Add<ComfortSettings>("ComfortSettings");
     r.Add<AdManager>("AdManager");
 }

@@ -20,4 +20,7 @@ public:
     void SetQualityLevel(int index) { SetQualityLevel(index, true); }
     virtual int QualityLevel() const = 0;
     virtual int QualityLevelCount() const { return 4; }
+    // Gamma of the final picture: 1 shows it as rendered, above 1 lifts the dark tones.
+    virtual void SetGamma(float gamma) = 0;
+    virtual float Gamma() const = 0;
 };

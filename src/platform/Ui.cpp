@@ -79,6 +79,7 @@ void Text::Bind(Binder& b) {
 void Image::Bind(Binder& b) {
     Widget::Bind(b);
     b("picture", picture);
+    b("underBrightness", underBrightness);
 }
 
 void Slider::SetValue(float v) {

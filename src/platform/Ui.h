@@ -97,6 +97,7 @@ private:
 class Image : public Widget {
 public:
     std::string picture;     // generated picture name; empty = plain colour
+    bool underBrightness = false;  // drawn through the brightness gamma like the 3D view (calibration marks)
     void Bind(Binder& b) override;
 };
 

@@ -37,6 +37,13 @@ TEST(CommandLine, ABadOptionValueExitsTwoNamingTheOption) {
         {{"--seed", "18446744073709551616"}, "--seed"},  // one past 64 bits
         {{"--seed", "12abc"}, "--seed"},
         {{"--no-such-option"}, "--no-such-option"},
+        {{"--bot", "--difficulty", "4"}, "--difficulty"},
+        {{"--bot", "--difficulty", "-1"}, "--difficulty"},
+        {{"--bot", "--difficulty", "ghost"}, "--difficulty"},
+        {{"--bot", "--days", "0"}, "--days"},
+        {{"--bot", "--days", "2.5"}, "--days"},
+        {{"--difficulty", "3"}, "--bot"},  // a bot option without the bot
+        {{"--bot"}, "--scene"},            // the bot starts from the launch scene, not the given one
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));

@@ -94,6 +94,7 @@ TEST_F(FrontEnd, ContinueOnlyOnceAGameWasStartedAndNewGameAsksFirstThen) {
 TEST_F(FrontEnd, ConfirmingANewGameForgetsTheStartedOneAtOnce) {
     Set("firsttime", 1);
     Set("shellcount", 2);
+    Set("brightnesschecked", 1);  // a returning player: no first-launch panel over the menu
     ASSERT_EQ(w.Load("Menu"), "");
     w.Seconds(2.1f);
     ASSERT_EQ(w.Script("frontend_confirm.nws"), 0);

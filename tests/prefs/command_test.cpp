@@ -39,7 +39,7 @@ TEST_F(PrefsCommand, SetThenGetWithTheDataDirBeforeOrAfter) {
 TEST_F(PrefsCommand, ListShowsEveryKeySortedWithItsType) {
     for (auto [key, value] : {std::pair{"shellcount", "2"}, {"sensitivity", "0.5"}, {"adcounter", "-1"},
                               {"resolution", "+1"}, {"quality", "2.0"}, {"sensitivity", "2"}}) {
-        Finished f = Prefs({"set", key, value});
+        Finished f = Prefs({"set", key, value, "--force"});  // -1 and 2.0 are outside what the game writes
         ASSERT_EQ(f.status, 0) << key << ": " << f.err;
     }
     // "2.0" stores a float; "2" for a key already stored as a float keeps it a float.
@@ -77,7 +77,7 @@ TEST_F(PrefsCommand, ResetProgressClearsOnlyTheProgressKeys) {
         "nursekeycollected", "mainkey", "fusescollected", "sixthsensecount", "shellcount",
         "crowbarcollected", "guncollected", "fuelcollected", "antinurseshellcollected", "generatorup",
         "fuelplaced", "placedfuses", "mainhallfuse", "bulletgenerationallowed", "days"};
-    for (const auto& key : progress) ASSERT_EQ(Prefs({"set", key, "2"}).status, 0);
+    for (const auto& key : progress) ASSERT_EQ(Prefs({"set", key, "2", "--force"}).status, 0);  // flags too
     for (auto [key, value] : {std::pair{"firsttime", "1"}, {"difficulty", "2"}, {"sensitivity", "0.5"},
                               {"quality", "1"}, {"crowbarrandom", "3"}})
         ASSERT_EQ(Prefs({"set", key, value}).status, 0);

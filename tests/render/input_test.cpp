@@ -136,3 +136,46 @@ TEST(SdlInput, KeysByLowerCaseNameAndTheGamepadAsAxesAndKeys) {
     EXPECT_FALSE(in.GetKey("gamepad a"));
     EXPECT_EQ(in.GetAxis("gamepad y"), 0.0f);
 }
+
+// A press and its release in one frame (a quick tap, a touchpad's tap-to-click, xdotool click)
+// reach the game as a press this frame and a release the next, so the UI sees a tap; the events
+// after a held-back one keep their order.
+TEST(SdlInput, APressAndReleaseInOneFrameArriveOverTwoFrames) {
+    struct Case {
+        const char* what;
+        SDL_Event down, up;
+    };
+    const Case cases[] = {
+        {"finger", Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), Finger(SDL_FINGERUP, 7, 0.5f, 0.5f)},
+        {"mouse", MouseButton(SDL_MOUSEBUTTONDOWN, 640, 360), MouseButton(SDL_MOUSEBUTTONUP, 640, 360)},
+    };
+    for (const Case& c : cases) {
+        SdlInput sdl;
+        Input in;
+        // Two quick clicks within one frame: four frames, one phase each.
+        for (const SDL_Event& e : {c.down, c.up, c.down, c.up}) sdl.Handle(e, in, kScreen, kScreen);
+        std::vector<TouchPhase> phases;
+        for (int frame = 0; frame < 5; ++frame) {
+            if (frame > 0) sdl.NextFrame(in);
+            phases.push_back(in.TouchCount() == 1 ? in.Touches()[0].phase : TouchPhase::Stationary);
+            EXPECT_LE(in.TouchCount(), 1) << c.what;
+            in.EndFrame();
+        }
+        EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended, TouchPhase::Began,
+                                                   TouchPhase::Ended, TouchPhase::Stationary}))
+            << c.what;
+        EXPECT_EQ(in.TouchCount(), 0) << c.what;
+    }
+}
+
+TEST(SdlInput, ReleaseAllDropsTheEventsHeldBack) {
+    SdlInput sdl;
+    Input in;
+    sdl.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), in, kScreen, kScreen);
+    sdl.Handle(MouseButton(SDL_MOUSEBUTTONUP, 10, 10), in, kScreen, kScreen);
+    sdl.ReleaseAll(in);
+    in.EndFrame();
+    sdl.NextFrame(in);
+    EXPECT_EQ(in.TouchCount(), 0);
+    EXPECT_FALSE(in.MouseButton());
+}

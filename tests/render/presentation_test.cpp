@@ -67,6 +67,33 @@ TEST(FrameStats, ForgetsFramesOlderThanItsWindow) {
     EXPECT_LE(stats.Count(), 101);
 }
 
+// Feeds frames of work (as a share of the budget) and returns the scale after them.
+float ScaleAfter(DynamicResolution& d, int frames, float shareOfBudget) {
+    for (int i = 0; i < frames; ++i) d.Add(shareOfBudget * DynamicResolution::kBudgetSeconds);
+    return d.Scale();
+}
+
+TEST(DynamicResolution, SlowFramesLowerTheScaleUntilTheyFitAndFastOnesRaiseItBack) {
+    DynamicResolution d;
+    EXPECT_EQ(ScaleAfter(d, 10 * DynamicResolution::kFramesPerStep, 0.9f), 1.0f);  // inside the budget: left alone
+    // Pixel work goes with the scale squared: twice the budget wants about 0.63.
+    const float slow = ScaleAfter(d, DynamicResolution::kFramesPerStep, 2.0f);
+    EXPECT_LT(slow, 0.7f);
+    EXPECT_GE(slow, 0.55f);
+    EXPECT_EQ(ScaleAfter(d, 100 * DynamicResolution::kFramesPerStep, 10.0f), DynamicResolution::kLowest);  // never below the floor
+    // Back up in steps, not in one jump.
+    const float first = ScaleAfter(d, DynamicResolution::kFramesPerStep, 0.1f);
+    EXPECT_GT(first, DynamicResolution::kLowest);
+    EXPECT_LE(first, DynamicResolution::kLowest + 0.13f);
+    EXPECT_EQ(ScaleAfter(d, 100 * DynamicResolution::kFramesPerStep, 0.1f), 1.0f);
+}
+
+TEST(DynamicResolution, OneSlowFrameAmongQuickOnesChangesNothing) {
+    DynamicResolution d;
+    ScaleAfter(d, DynamicResolution::kFramesPerStep - 1, 0.7f);
+    EXPECT_EQ(ScaleAfter(d, 1, 2.5f), 1.0f);
+}
+
 TEST(FocusPause, RestoresOnlyTheTimeScaleItChanged) {
     {
         Time t;

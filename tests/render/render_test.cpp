@@ -2,6 +2,7 @@
 // the anti-aliasing pass, letterboxing, cameras, and the script step.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -290,4 +291,32 @@ TEST(OffscreenRender, ParticlesAndTheInternalResolution) {
     const Difference d = Compare(sharp, soft);
     EXPECT_GT(d.mean, 0.5);
     EXPECT_LT(d.mean, 8.0);
+}
+
+// Brightness is a gamma on the final pass, with or without the anti-aliasing: each channel of the
+// 3D view becomes 255 * (c / 255)^(1 / gamma).
+TEST(OffscreenRender, BrightnessGammaLiftsTheDarkTonesOfTheView) {
+    for (bool antiAliasing : {true, false}) {
+        const auto adjust = [&](Scene& s) {
+            s.MainCamera()->antiAliasing = antiAliasing;
+            s.Find("HUD")->SetActive(false);  // the UI is drawn after the pass
+        };
+        OffscreenRun plain, bright;
+        const Image8 before = RenderRoom(plain, adjust);
+        bright.runtime->engine->GetServices().display->SetGamma(2.0f);
+        const Image8 after = RenderRoom(bright, adjust);
+        ASSERT_EQ(after.rgba.size(), before.rgba.size());
+        int off = 0, lifted = 0;
+        for (size_t i = 0; i < before.rgba.size(); i += 4)
+            for (size_t c = 0; c < 3; ++c) {
+                const int was = before.rgba[i + c], now = after.rgba[i + c];
+                // Within the rounding of the plain frame, which the square root widens near black.
+                const double low = 255.0 * std::sqrt(std::max(was - 0.5, 0.0) / 255.0) - 1.0;
+                const double high = 255.0 * std::sqrt((was + 0.5) / 255.0) + 1.0;
+                if (now < low || now > high) ++off;
+                if (was > 0 && was < 40 && now > was + 10) ++lifted;
+            }
+        EXPECT_EQ(off, 0) << "antiAliasing " << antiAliasing;
+        EXPECT_GT(lifted, 1000) << "the dark tones rise";
+    }
 }

@@ -74,7 +74,7 @@ void IgnoreUnknownTypes(const std::string& file, Registry& registry) {
 
 constexpr Rgb kBackground{22, 22, 26}, kFloor{58, 58, 66}, kNavmesh{64, 132, 196}, kNavEdge{120, 180, 230},
     kSolid{196, 196, 190}, kTrigger{90, 210, 120}, kBody{236, 84, 72}, kPoint{250, 212, 64},
-    kAreaName{255, 255, 255};
+    kAreaName{255, 255, 255}, kLabel{255, 140, 40};
 
 // Convex hull (monotone chain) of a collider's corners seen from above.
 std::vector<Vec2> Footprint(std::vector<Vec2> p) {
@@ -132,6 +132,8 @@ int main(int argc, char** argv) {
         ->delimiter(',');
     app.add_option("--areas", areas, "Object whose children are named at the middle of their floors (default: Building)");
     app.add_option("--scale", scale, "Pixels per metre")->check(CLI::Range(2.0f, 200.0f));
+    std::vector<std::string> labels;
+    app.add_option("--label", labels, "TEXT=PATH: a marker with TEXT at the object (a walkthrough's steps)");
     CLI11_PARSE(app, argc, argv);
 
     RunOptions options;
@@ -177,6 +179,17 @@ int main(int argc, char** argv) {
             }
             marks.push_back(o);
         }
+    }
+
+    std::vector<std::pair<std::string, GameObject*>> labelled;
+    for (const std::string& l : labels) {
+        const size_t eq = l.find('=');
+        GameObject* o = eq == std::string::npos ? nullptr : scene->Find(l.substr(eq + 1));
+        if (!o) {
+            std::cerr << sceneFile << ": --label takes TEXT=PATH of an object of the scene (got '" << l << "')\n";
+            return 1;
+        }
+        labelled.emplace_back(l.substr(0, eq), o);
     }
 
     Vec2 lo(1e30f), hi(-1e30f);
@@ -228,6 +241,13 @@ int main(int argc, char** argv) {
         const Vec2 p = px(Vec2(w.x, w.z));
         canvas.Disc(p, 3.0f, kPoint);
         canvas.Text(p + Vec2(5.0f, -4.0f * textScale), o->Name(), kPoint, textScale);
+    }
+    for (const auto& [text, o] : labelled) {
+        const Vec3 w = o->GetTransform().Position();
+        const Vec2 p = px(Vec2(w.x, w.z));
+        canvas.Disc(p, 6.0f, kLabel);
+        canvas.Disc(p, 3.0f, kBackground);
+        canvas.Text(p + Vec2(8.0f, -4.0f * textScale), text, kLabel, textScale);
     }
     // Each area's name at the middle of the floors below it.
     if (GameObject* root = scene->Find(areas)) {

@@ -53,6 +53,23 @@ Buffer DoorClose() {
     return Reverb(b, 0.7f, 0.45f, 0.3f, 1.6f);
 }
 
+// The hinges groaning as a door swings shut, before it lands.
+Buffer DoorCreak() {
+    Buffer b(kRate, 1.1f);
+    b.Mix(Creak(0.8f, 35, 170, 13), 0.0f, 0.8f);
+    b.Mix(Creak(0.3f, 80, 240, 14), 0.55f, 0.35f);
+    return Reverb(b, 0.6f, 0.45f, 0.25f, 1.0f);
+}
+
+// A door swung wide knocking softly against its stop.
+Buffer DoorStop() {
+    Buffer b(kRate, 0.7f);
+    b.Mix(Wood(Burst(kRate, 70, 700, 0.002f, 0.04f, 15)), 0.0f, 1.2f);
+    b.Mix(Thump(kRate, 120, 60, 0.02f, 0.07f), 0.0f, 0.5f);
+    b.Mix(Creak(0.2f, 90, 160, 16), 0.03f, 0.2f);
+    return Reverb(b, 0.5f, 0.4f, 0.2f, 0.8f);
+}
+
 // The handle jerked against a locked bolt, three times.
 Buffer DoorLocked() {
     Buffer b(kRate, 1.0f);
@@ -464,6 +481,8 @@ std::vector<SoundRecipe> WorldSounds() {
     return {
         {"door-open", false, 0.8f, "a latch, then old hinges creaking open", DoorOpen},
         {"door-close", false, 0.9f, "a heavy door thudding shut, the latch catching", DoorClose},
+        {"door-creak", false, 0.7f, "hinges groaning as a door swings shut", DoorCreak},
+        {"door-stop", false, 0.6f, "a door swung wide knocking softly against its stop", DoorStop},
         {"door-locked", false, 0.8f, "the handle rattled against a locked bolt", DoorLocked},
         {"door-unlock", false, 0.8f, "a heavy lock turning and the bolt sliding free", DoorUnlock},
         {"storage-open", false, 0.7f, "a steel cabinet's catch springing and its door squealing open", StorageOpen},

@@ -58,6 +58,10 @@ bool MixerAudio::Load(const std::string& name, const std::string& path, std::str
         error = path + ": " + Mix_GetError();
         return false;
     }
+    // The conversion to the device's format leaves the buffer as large as its widest step
+    // (float stereo, twice what the clip needs): keep only what is played.
+    if (chunk->allocated && chunk->alen > 0)
+        if (auto* fitted = static_cast<Uint8*>(SDL_realloc(chunk->abuf, chunk->alen))) chunk->abuf = fitted;
     chunks_[name] = chunk;
     return true;
 }

@@ -1,10 +1,12 @@
 #include "runtime/core/Runtime.h"
 
+#include "runtime/core/AssetDirs.h"
+
 namespace {
 SceneSource DefaultSource() {
     SceneSource s;
-    s.sceneDirs = {std::string(NW_SOURCE_ASSETS) + "/scenes"};
-    s.prefabDirs = {std::string(NW_SOURCE_ASSETS) + "/prefabs"};
+    s.sceneDirs = {SourceAssetsDir() + "/scenes"};
+    s.prefabDirs = {SourceAssetsDir() + "/prefabs"};
     return s;
 }
 }  // namespace

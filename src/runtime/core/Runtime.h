@@ -3,6 +3,7 @@
 // the engine. Each area installs itself with one function (InstallPhysics(runtime), ...), which
 // registers its components, sets its services, adds its subsystem and its script steps.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,6 +18,8 @@ struct RunOptions {
     std::string scene;             // scene to start; empty = the default
     uint64_t seed = 1;
     std::string dataDir;           // preferences store folder; empty = the user's data directory
+    std::string cacheDir;          // caches (baked navmeshes); empty = beside the saves in dataDir
+    bool verbose = false;          // let the sound driver's own chatter reach the terminal
     std::string script;            // scenario script to run
     float seconds = -1.0f;         // run this long and exit; < 0 = until quit
     std::vector<std::pair<std::string, std::string>> sets;  // store values to write first
@@ -38,6 +41,8 @@ public:
     Registry registry;
     ScriptSteps steps;
     std::unique_ptr<Engine> engine;
+    // Plays the run instead of a script, on the fixed clock (the bot); its result is the exit code.
+    std::function<int(ScriptContext&)> driver;
 
     // Services as the scenes will see them; installs fill their pointers before the first load.
     Services& MutableServices();

@@ -1,20 +1,18 @@
 #include "runtime/nav/Install.h"
 
-#include <cstdlib>
 #include <filesystem>
 
+#include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/nav/DetourAgent.h"
 #include "runtime/nav/NavSteps.h"
 
 std::string DefaultNavCacheDir(const RunOptions& options) {
     namespace fs = std::filesystem;
+    if (!options.cacheDir.empty()) return (fs::path(options.cacheDir) / "navcache").string();
     if (!options.dataDir.empty()) return (fs::path(options.dataDir) / "navcache").string();
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
-        return (fs::path(xdg) / "nightward" / "navcache").string();
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return (fs::path(home) / ".cache" / "nightward" / "navcache").string();
-    return {};
+    const std::string xdg = DefaultCacheDir();
+    return xdg.empty() ? xdg : (fs::path(xdg) / "navcache").string();
 }
 
 DetourNav& InstallNavigation(Runtime& runtime, NavigationSettings settings) {

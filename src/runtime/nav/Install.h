@@ -8,8 +8,9 @@
 class Runtime;
 struct RunOptions;
 
-// The navmesh cache beside the saves (DATADIR/navcache), else $XDG_CACHE_HOME/nightward/navcache
-// or ~/.cache/nightward/navcache; empty (memory only) when none of them is known.
+// The navmesh cache in options.cacheDir (CACHEDIR/navcache), else beside the saves
+// (DATADIR/navcache), else $XDG_CACHE_HOME/nightward/navcache or ~/.cache/nightward/navcache;
+// empty (memory only) when none of them is known.
 std::string DefaultNavCacheDir(const RunOptions& options);
 
 // settings.cacheDir empty means DefaultNavCacheDir; "-" keeps baked navmeshes in memory only.

@@ -16,6 +16,8 @@ public:
         costlyApplied_ = applyCostlyChanges;
     }
     int QualityLevel() const override { return quality_; }
+    void SetGamma(float gamma) override { gamma_ = gamma; }
+    float Gamma() const override { return gamma_; }
 
     // What the game last asked for (tests read these).
     Resolution RequestedResolution() const { return resolution_; }
@@ -27,4 +29,5 @@ private:
     bool fullScreen_ = true;
     int quality_ = 3;
     bool costlyApplied_ = true;
+    float gamma_ = 1.0f;
 };

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/core/AssetDirs.h"
 #include "runtime/render/Mesh.h"
 #include "runtime/render/Textures.h"
 
@@ -97,7 +98,7 @@ bool ParseModel(const std::string& text, const std::string& file, Model& out, st
     return true;
 }
 
-std::string ModelsDir() { return std::string(NW_SOURCE_ASSETS) + "/models"; }
+std::string ModelsDir() { return SourceAssetsDir() + "/models"; }
 
 bool LoadModel(const std::string& name, Model& out, std::string& error) {
     // A model name is a plain file name: scene data must not reach outside the models folder.

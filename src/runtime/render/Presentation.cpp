@@ -29,6 +29,21 @@ const QualityPreset& QualityPresetFor(int level) {
     return presets[std::clamp(level, 0, kQualityLevels - 1)];
 }
 
+void DynamicResolution::Add(float workSeconds) {
+    total_ += workSeconds;
+    if (++frames_ < kFramesPerStep) return;
+    const float mean = total_ / float(frames_);
+    total_ = 0.0f, frames_ = 0;
+    // Aim below the budget so that the frames' spread still fits; a step of 1/16 keeps the
+    // target from being rebuilt for noise.
+    constexpr float kAim = 0.8f * kBudgetSeconds, kStep = 1.0f / 16.0f;
+    if (mean > 0.0f && mean < kBudgetSeconds && mean > 0.6f * kBudgetSeconds) return;  // fits, with no room to grow
+    float wanted = scale_ * std::sqrt(kAim / std::max(mean, 1e-4f));
+    wanted = std::min(wanted, scale_ + 2.0f * kStep);  // up gently: a raised scale costs at once
+    wanted = std::clamp(std::floor(wanted / kStep) * kStep, kLowest, 1.0f);
+    scale_ = wanted;
+}
+
 void FrameStats::Add(float frameSeconds) {
     samples_.push_back(frameSeconds);
     total_ += frameSeconds;

@@ -22,6 +22,23 @@ constexpr int kMaxLights = 8;
 // Level clamped into 0..kQualityLevels - 1.
 const QualityPreset& QualityPresetFor(int level);
 
+// The share of the quality's render scale the frame budget allows: measured work above the
+// budget lowers it, room to spare raises it back. Pixel work goes with the scale squared.
+class DynamicResolution {
+public:
+    static constexpr float kBudgetSeconds = 1.0f / 60.0f;
+    static constexpr float kLowest = 0.5f;   // below half the quality's scale the ward turns to mush
+    static constexpr int kFramesPerStep = 12;  // decided over this many frames: one slow frame does not count
+    // workSeconds: the frame's own work, without waiting for the display.
+    void Add(float workSeconds);
+    float Scale() const { return scale_; }
+
+private:
+    float scale_ = 1.0f;
+    float total_ = 0.0f;
+    int frames_ = 0;
+};
+
 // Frame times of the last few seconds: the latest and the 99th percentile.
 class FrameStats {
 public:

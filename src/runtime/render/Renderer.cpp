@@ -119,18 +119,7 @@ bool Renderer::Init() {
         std::cerr << "Renderer: " << why << "; nothing is drawn\n";
         return false;
     }
-    for (int n = 0; n < kLitPrograms; ++n) {
-        GLuint& p = litPrograms_[n];
-        p = BuildProgram(kLitVertex, LitFragment(n % (kMaxLights + 1), n > kMaxLights), why);
-        if (!p) {
-            std::cerr << "Renderer: " << why << "; nothing is drawn\n";
-            return false;
-        }
-        auto at = [&](const char* name) { return glGetUniformLocation(p, name); };
-        lit_[n] = {at("uModel"),     at("uViewProj"), at("uNormalMatrix"), at("uColor"),     at("uEmissive"),
-                   at("uTex"),       at("uTexScale"), at("uAmbient"),      at("uFogColor"),  at("uFogDensity"),
-                   at("uCameraPos"), at("uLightPos"), at("uLightColor"),   at("uLightCone")};
-    }
+    // The lit programs are built when a draw first needs one: a scene uses a few of them.
     blitProgram_ = BuildProgram(kFullscreenVertex, kBlitFragment, why);
     if (blitProgram_) particleProgram_ = BuildProgram(kParticleVertex, kParticleFragment, why);
     if (particleProgram_) lineProgram_ = BuildProgram(kLineVertex, kLineFragment, why);
@@ -190,6 +179,23 @@ void Renderer::BuildAntiAliasing() {
         std::string first = why.substr(0, why.find('\n'));
         std::cerr << "Anti-aliasing pass switched off: " << first << "\n";
     }
+}
+
+GLuint Renderer::LitProgram(int n) {
+    GLuint& p = litPrograms_[n];
+    if (p || litBroken_[n]) return p;
+    std::string why;
+    p = BuildProgram(kLitVertex, LitFragment(n % (kMaxLights + 1), n > kMaxLights), why);
+    if (!p) {
+        litBroken_[n] = true;
+        Warn("lit" + std::to_string(n), "Renderer: " + why + "; what it lights is not drawn");
+        return 0;
+    }
+    auto at = [&](const char* name) { return glGetUniformLocation(p, name); };
+    lit_[n] = {at("uModel"),     at("uViewProj"), at("uNormalMatrix"), at("uColor"),     at("uEmissive"),
+               at("uTex"),       at("uTexScale"), at("uAmbient"),      at("uFogColor"),  at("uFogDensity"),
+               at("uCameraPos"), at("uLightPos"), at("uLightColor"),   at("uLightCone")};
+    return p;
 }
 
 bool Renderer::EnsureTarget(int width, int height) {
@@ -414,16 +420,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // meshes wind so that cross(b - a, c - a) is the outward normal; clockwise on screen in a left-handed view
     glDisable(GL_BLEND);
-    for (int n = 0; n < kLitPrograms; ++n) {
-        const LitUniforms& u = lit_[n];
-        glUseProgram(litPrograms_[n]);
-        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3fv(u.cameraPos, 1, glm::value_ptr(eyePos));
-        glUniform3fv(u.ambient, 1, glm::value_ptr(settings->ambientLight));
-        glUniform3fv(u.fogColor, 1, glm::value_ptr(settings->fogColor));
-        glUniform1f(u.fogDensity, std::max(settings->fogDensity, 0.0f));
-        glUniform1i(u.tex, 0);
-    }
+    ++drawnFrames_;
     glActiveTexture(GL_TEXTURE0);
 
     // Opaque near to far (hidden pixels skip the lighting), then the see-through ones far to near.
@@ -452,8 +449,20 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
             spots |= l.cone != Vec4(0, 0, 0, 1);
             ++n;
         }
-        const LitUniforms& u = lit_[LitIndex(n, spots)];
-        glUseProgram(litPrograms_[LitIndex(n, spots)]);
+        const int index = LitIndex(n, spots);
+        const GLuint program = LitProgram(index);
+        if (!program) continue;
+        const LitUniforms& u = lit_[index];
+        glUseProgram(program);
+        if (litFrame_[index] != drawnFrames_) {  // what is the same for every draw, once a frame
+            litFrame_[index] = drawnFrames_;
+            glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform3fv(u.cameraPos, 1, glm::value_ptr(eyePos));
+            glUniform3fv(u.ambient, 1, glm::value_ptr(settings->ambientLight));
+            glUniform3fv(u.fogColor, 1, glm::value_ptr(settings->fogColor));
+            glUniform1f(u.fogDensity, std::max(settings->fogDensity, 0.0f));
+            glUniform1i(u.tex, 0);
+        }
         if (n > 0) {
             glUniform4fv(u.lightPos, n, glm::value_ptr(pos[0]));
             glUniform3fv(u.lightColor, n, glm::value_ptr(color[0]));
@@ -508,17 +517,20 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
         return;
     }
 
+    const Camera* camera = scene.MainCamera();
+    const ViewportRect vp = camera ? Letterbox(screen.width, screen.height, camera->aspect) : ViewportRect{};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screen.width, screen.height);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The window is cleared only where the view leaves bars: a full view covers every pixel.
+    if (vp.width != screen.width || vp.height != screen.height) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
-    const Camera* camera = scene.MainCamera();
     if (camera) {
         if (aaBuildDue_ && aaWanted_) BuildAntiAliasing();
-        const ViewportRect vp = Letterbox(screen.width, screen.height, camera->aspect);
-        const float scale = QualityPresetFor(quality_).renderScale;
+        const float scale = QualityPresetFor(quality_).renderScale * (dynamicResolution ? dynamic_.Scale() : 1.0f);
         const int baseW = internalWidth_ > 0 ? internalWidth_ : vp.width;
         const int baseH = internalHeight_ > 0 ? internalHeight_ : vp.height;
         const int w = std::max(1, int(std::lround(baseW * scale))), h = std::max(1, int(std::lround(baseH * scale)));
@@ -535,6 +547,7 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
             glUseProgram(pass);
             glUniform1i(glGetUniformLocation(pass, "uScene"), 0);
             glUniform2f(glGetUniformLocation(pass, "uInvSize"), 1.0f / w, 1.0f / h);
+            glUniform1f(glGetUniformLocation(pass, "uInvGamma"), 1.0f / gamma_);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, colorTex_);
             glBindVertexArray(emptyVao_);
@@ -556,10 +569,17 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
     glFlush();
     if (uiReady_) {
         ui_.Begin(screen.width, screen.height);
-        ui_.DrawWidgets(scene, CanvasMapping::For(screen));
+        ui_.DrawWidgets(scene, CanvasMapping::For(screen), gamma_);
         if (overlay) DrawOverlay(screen.height);
         ui_.End();
     }
     if (captureWanted_) Capture(screen.width, screen.height);
+    if (dynamicResolution) {
+        // The frame's work ends when the rasteriser is done, not when the display takes it.
+        glFinish();
+        const uint64_t done = NowMicros();
+        if (presentedAt_) dynamic_.Add(float(done - presentedAt_) * 1e-6f);
+    }
     if (present_) present_();
+    presentedAt_ = NowMicros();
 }

@@ -41,6 +41,9 @@ public:
     int QualityLevel() const { return quality_; }
     // Internal rendering size (0 x 0 follows the viewport), scaled to the window.
     void SetInternalResolution(int width, int height);
+    // Gamma applied by the final pass (brightness): 1 leaves the frame as drawn.
+    void SetGamma(float gamma) { gamma_ = gamma > 0.0f ? gamma : 1.0f; }
+    float Gamma() const { return gamma_; }
 
     // Reads the next presented frame into image (and writes it as PNG when file is not empty).
     void RequestCapture(std::string file) { captureFile_ = std::move(file), captureWanted_ = true; }
@@ -53,6 +56,9 @@ public:
     // Replaces the pass's fragment shader body (tests use one that does not compile); rebuilt at the next camera start.
     void SetAntiAliasingShader(std::string fragmentBody);
 
+    // Renders below the quality's scale while frames run over their budget (see DynamicResolution).
+    bool dynamicResolution = false;
+    float DynamicScale() const { return dynamic_.Scale(); }
     bool overlay = false;       // frame timing overlay
     bool debugShapes = false;   // every collider as lines: statics grey, triggers yellow, bodies cyan
     FrameStats& Stats() { return stats_; }
@@ -139,7 +145,11 @@ private:
     // By the number of lights that reach a draw, without and with spot cones.
     static constexpr int kLitPrograms = 2 * (kMaxLights + 1);
     static int LitIndex(int lights, bool spots) { return lights + (spots ? kMaxLights + 1 : 0); }
+    GLuint LitProgram(int index);  // built on first use; 0 when it does not build
     GLuint litPrograms_[kLitPrograms] = {};
+    bool litBroken_[kLitPrograms] = {};
+    uint64_t litFrame_[kLitPrograms] = {};  // the frame whose shared uniforms it holds
+    uint64_t drawnFrames_ = 0;
     GLuint blitProgram_ = 0, aaProgram_ = 0, particleProgram_ = 0, lineProgram_ = 0;
     GLuint emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
     GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
@@ -157,6 +167,7 @@ private:
     bool aaBroken_ = false;         // failed to build: off until the shader changes
     std::string aaShader_;
     int internalWidth_ = 0, internalHeight_ = 0;
+    float gamma_ = 1.0f;
 
     std::map<std::string, TiledMesh> meshes_;
     std::map<std::string, GLuint> textures_;
@@ -170,6 +181,8 @@ private:
 
     FrameStats stats_;
     uint64_t lastFrameTicks_ = 0;
+    DynamicResolution dynamic_;
+    uint64_t presentedAt_ = 0;
 
     bool captureWanted_ = false;
     std::string captureFile_, captureError_;

@@ -96,9 +96,10 @@ void Renderer::DrawDebugShapes(const Scene& scene, const glm::mat4& viewProj) {
 
 void Renderer::DrawOverlay(int screenHeight) {
     char line[96];
-    std::snprintf(line, sizeof line, "frame %.1f ms   p99 %.1f ms", stats_.Last() * 1000.0f, stats_.P99() * 1000.0f);
+    std::snprintf(line, sizeof line, "frame %.1f ms   p99 %.1f ms   scale %.2f", stats_.Last() * 1000.0f, stats_.P99() * 1000.0f,
+                  QualityPresetFor(quality_).renderScale * (dynamicResolution ? dynamic_.Scale() : 1.0f));
     const float size = std::max(14.0f, screenHeight / 40.0f);
-    ui_.Rect({0, screenHeight - size * 1.6f, size * 16.0f, size * 1.6f}, {0, 0, 0, 0.6f});
-    ui_.Label(line, {size * 0.4f, screenHeight - size * 1.6f, size * 16.0f, size * 1.6f}, size, {0.8f, 1.0f, 0.8f, 1.0f}, 0);
+    ui_.Rect({0, screenHeight - size * 1.6f, size * 21.0f, size * 1.6f}, {0, 0, 0, 0.6f});
+    ui_.Label(line, {size * 0.4f, screenHeight - size * 1.6f, size * 21.0f, size * 1.6f}, size, {0.8f, 1.0f, 0.8f, 1.0f}, 0);
 }
 

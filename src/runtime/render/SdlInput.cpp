@@ -75,7 +75,60 @@ void SdlInput::Key(Input& input, const std::string& name, bool down) {
     input.SetKey(name, down);
 }
 
+static bool IsPointer(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            return true;
+        case SDL_MOUSEMOTION:
+            return e.motion.which != SDL_TOUCH_MOUSEID;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT;
+        default:
+            return false;
+    }
+}
+
+bool SdlInput::Collapses(const SDL_Event& e, Input& input) {
+    if (e.type == SDL_FINGERUP) {
+        auto known = fingers_.find(e.tfinger.fingerId);
+        const Touch* t = known == fingers_.end() ? nullptr : Find(input, known->second);
+        return t && t->phase == TouchPhase::Began;
+    }
+    if (e.type == SDL_MOUSEBUTTONUP) {
+        const Touch* t = mouseTouch_ ? Find(input, 0) : nullptr;
+        return t && t->phase == TouchPhase::Began;
+    }
+    // A new press would take over the id of a touch that ended this frame.
+    if (e.type == SDL_FINGERDOWN && !fingers_.count(e.tfinger.fingerId)) {
+        const Touch* t = Find(input, FreeFingerId(input));
+        return t && t->phase == TouchPhase::Ended;
+    }
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        const Touch* t = Find(input, 0);
+        return t && t->phase == TouchPhase::Ended;
+    }
+    return false;
+}
+
+void SdlInput::NextFrame(Input& input) {
+    std::vector<Deferred> held = std::move(deferred_);
+    deferred_.clear();
+    for (const Deferred& d : held) Handle(d.event, input, d.screen, d.window);
+}
+
 void SdlInput::Handle(const SDL_Event& e, Input& input, Resolution screen, Resolution window) {
+    // Once one pointer event waits, the ones after it wait too, so their order holds.
+    if (IsPointer(e) && (!deferred_.empty() || Collapses(e, input))) {
+        deferred_.push_back({e, screen, window});
+        return;
+    }
+    Apply(e, input, screen, window);
+}
+
+void SdlInput::Apply(const SDL_Event& e, Input& input, Resolution screen, Resolution window) {
     const float sx = window.width > 0 ? float(screen.width) / window.width : 1.0f;
     const float sy = window.height > 0 ? float(screen.height) / window.height : 1.0f;
     auto mousePixels = [&](int x, int y) { return Vec2(x * sx, screen.height - y * sy); };
@@ -149,6 +202,7 @@ void SdlInput::Handle(const SDL_Event& e, Input& input, Resolution screen, Resol
 }
 
 void SdlInput::ReleaseAll(Input& input) {
+    deferred_.clear();
     for (Touch& t : input.MutableTouches()) t.phase = TouchPhase::Ended;
     fingers_.clear();
     mouseTouch_ = false;

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <SDL2/SDL.h>
 
@@ -18,12 +19,24 @@ public:
     void Handle(const SDL_Event& e, Input& input, Resolution screen, Resolution window);
     // Drops every held key, finger and button (the app went to the background).
     void ReleaseAll(Input& input);
+    // Call before a frame's events: hands over the pointer events the last frame held back.
+    void NextFrame(Input& input);
 
 private:
     Touch* Find(Input& input, int fingerId);
     int FreeFingerId(const Input& input) const;
     void Key(Input& input, const std::string& name, bool down);
     void MouseTouch(Input& input, Vec2 position, bool down, bool moved);
+    // Would this event undo a press or a release of this same frame (a quick tap or click)?
+    bool Collapses(const SDL_Event& e, Input& input);
+    void Apply(const SDL_Event& e, Input& input, Resolution screen, Resolution window);
+
+    // Pointer events held back to the next frame, in order: a press and its release never share one.
+    struct Deferred {
+        SDL_Event event;
+        Resolution screen, window;
+    };
+    std::vector<Deferred> deferred_;
 
     std::map<SDL_FingerID, int> fingers_;  // SDL finger -> our small id
     bool mouseTouch_ = false;               // finger 0 is the mouse

@@ -101,8 +101,12 @@ inline const char* kBlitFragment = R"(
 in vec2 vUV;
 uniform sampler2D uScene;
 uniform vec2 uInvSize;
+uniform float uInvGamma;
 out vec4 fragColor;
-void main() { fragColor = vec4(texture(uScene, vUV).rgb, 1.0); }
+void main() {
+    vec3 c = texture(uScene, vUV).rgb;
+    fragColor = vec4(uInvGamma == 1.0 ? c : pow(c, vec3(uInvGamma)), 1.0);
+}
 )";
 
 // FXAA-style edge smoothing: finds the local edge direction from luma and blends along it. The
@@ -112,6 +116,7 @@ inline const char* kAntiAliasingFragment = R"(
 in vec2 vUV;
 uniform sampler2D uScene;
 uniform vec2 uInvSize;
+uniform float uInvGamma;  // brightness, applied after the blend
 out vec4 fragColor;
 const float REDUCE_MIN = 1.0 / 128.0;
 const float REDUCE_MUL = 1.0 / 8.0;
@@ -135,7 +140,8 @@ void main() {
                     texture(uScene, vUV + dir * (2.0 / 3.0 - 0.5)).rgb);
     vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUV - dir * 0.5).rgb + texture(uScene, vUV + dir * 0.5).rgb);
     float lB = luma(b);
-    fragColor = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
+    vec3 c = (lB < lMin || lB > lMax) ? a : b;
+    fragColor = vec4(uInvGamma == 1.0 ? c : pow(c, vec3(uInvGamma)), 1.0);
 }
 )";
 

@@ -207,7 +207,7 @@ void UiPainter::Warn(const std::string& key, const std::string& message) {
     if (warned_.insert(key).second) std::cerr << message << "\n";
 }
 
-void UiPainter::DrawWidgets(const Scene& scene, const CanvasMapping& m) {
+void UiPainter::DrawWidgets(const Scene& scene, const CanvasMapping& m, float gamma) {
     for (Widget* w : scene.FindAll<Widget>()) {
         if (!w->Object().ActiveInHierarchy()) continue;
         const Vec4 r = m.ScreenRect(*w);
@@ -221,11 +221,14 @@ void UiPainter::DrawWidgets(const Scene& scene, const CanvasMapping& m) {
         } else if (auto* text = dynamic_cast<Text*>(w)) {
             Label(text->GetText(), r, text->fontSize * m.scale, w->color, text->align);
         } else if (auto* image = dynamic_cast<Image*>(w)) {
-            if (image->picture.empty()) Rect(r, w->color);
-            else if (!Picture(image->picture, r, w->color)) {
+            Vec4 color = w->color;
+            if (image->underBrightness && gamma != 1.0f)
+                color = Vec4(glm::pow(Vec3(color), Vec3(1.0f / gamma)), color.a);
+            if (image->picture.empty()) Rect(r, color);
+            else if (!Picture(image->picture, r, color)) {
                 Warn(w->Object().Path() + image->picture, "UI: " + w->Object().Path() + ": no picture named '" +
                                                              image->picture + "'; drawn as a plain rectangle");
-                Rect(r, w->color);
+                Rect(r, color);
             }
         } else if (auto* slider = dynamic_cast<Slider*>(w)) {
             const float range = slider->maxValue - slider->minValue;

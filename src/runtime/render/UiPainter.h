@@ -31,7 +31,8 @@ public:
     void End();
 
     // Every active widget of the scene, in scene order (later ones on top).
-    void DrawWidgets(const Scene& scene, const CanvasMapping& mapping);
+    // gamma: the final pass's, for the images drawn under the brightness.
+    void DrawWidgets(const Scene& scene, const CanvasMapping& mapping, float gamma = 1.0f);
 
 private:
     struct Glyph {

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "platform/Time.h"
+#include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Script.h"
 #include "runtime/render/Renderer.h"
@@ -58,7 +60,14 @@ bool GameWindow::Open(const RunOptions& options, std::string& error) {
         "or render offscreen with no display: SDL_VIDEODRIVER=offscreen nightward ...";
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // we mirror the mouse as a touch ourselves
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    int started = 0;
+    {
+        // Display libraries probing for a server talk on stderr; that belongs in the log.
+        std::optional<StderrToLog> quiet;
+        if (!options.verbose) quiet.emplace();
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    }
+    if (started != 0) {
         error_ = error = std::string("No display to open a window on (") + SDL_GetError() + "). " + headlessHint;
         return false;
     }
@@ -125,6 +134,10 @@ void WindowDisplay::SetQualityLevel(int index, bool applyCostlyChanges) { render
 
 int WindowDisplay::QualityLevel() const { return renderer_.QualityLevel(); }
 
+void WindowDisplay::SetGamma(float gamma) { renderer_.SetGamma(gamma); }
+
+float WindowDisplay::Gamma() const { return renderer_.Gamma(); }
+
 int RunWindowed(Runtime& runtime) {
     auto* display = dynamic_cast<WindowDisplay*>(runtime.engine->GetServices().display);
     if (!display) {
@@ -146,6 +159,7 @@ int RunWindowed(Runtime& runtime) {
     // Window, app and key events. Only a live run takes game input (scripts inject their own) and
     // pauses in the background (a scripted run keeps its fixed clock).
     auto pump = [&](bool live) {
+        if (live) sdlInput.NextFrame(engine.GetInput());
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -185,7 +199,7 @@ int RunWindowed(Runtime& runtime) {
         }
     };
 
-    if (!options.screenshot.empty() || !options.script.empty()) {
+    if (!options.screenshot.empty() || !options.script.empty() || runtime.driver) {
         // Scripted and screenshot runs use the fixed clock, so the same run draws the same frames.
         ScriptContext ctx(engine, options.frameSeconds);
         // SDL turns SIGTERM and SIGINT into a quit event: it ends a scripted run too.
@@ -193,6 +207,7 @@ int RunWindowed(Runtime& runtime) {
             pump(false);
             if (quit) ctx.stopRequested = true;
         });
+        if (runtime.driver) return runtime.driver(ctx);
         if (!options.script.empty())
             if (int rc = RunScript(options.script, ctx, runtime.steps)) return rc;
         if (options.screenshot.empty()) {

@@ -45,6 +45,8 @@ public:
     using Display::SetQualityLevel;
     void SetQualityLevel(int index, bool applyCostlyChanges) override;
     int QualityLevel() const override;
+    void SetGamma(float gamma) override;
+    float Gamma() const override;
 
     GameWindow& Window() { return window_; }
     Renderer& GetRenderer() { return renderer_; }

@@ -7,6 +7,7 @@
 #include "platform/Binder.h"
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
+#include "runtime/core/AssetDirs.h"
 
 using nlohmann::json;
 
@@ -103,7 +104,7 @@ bool ValidClipName(const std::string& name) {
 bool LoadReusableClip(const std::string& name, json& out, std::string& error) {
     // The name becomes a file name: letters, digits, '-' and '_' only, so it cannot leave the folder.
     if (!ValidClipName(name)) return error = "'" + name + "' is not a clip name (letters, digits, - and _)", false;
-    const std::string file = std::string(NW_SOURCE_ASSETS) + "/clips/" + name + ".json";
+    const std::string file = SourceAssetsDir() + "/clips/" + name + ".json";
     std::ifstream in(file);
     if (!in) return error = "no reusable clip '" + name + "' (" + file + " is missing)", false;
     try {

@@ -1,0 +1,68 @@
+#include "game/frontend/ComfortSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Binder.h"
+#include "platform/Display.h"
+#include "platform/GameObject.h"
+#include "platform/Prefs.h"
+#include "platform/Render.h"
+#include "platform/Ui.h"
+
+namespace {
+// Gamma doubles every half of the slider: 0.71 at the left end, 2.83 at the right.
+constexpr float GAMMA_PER_SLIDER = 4.0f;
+}  // namespace
+
+void ComfortSettings::Bind(Binder& b) {
+    b("cam", cam);
+    b("BrightnessSlider", BrightnessSlider);
+    b("FieldOfViewSlider", FieldOfViewSlider);
+    b("Calibration", Calibration);
+    b.Op("SetBrightness", &ComfortSettings::SetBrightness);
+    b.Op("SetFieldOfView", &ComfortSettings::SetFieldOfView);
+    b.Op("FinishCalibration", &ComfortSettings::FinishCalibration);
+}
+
+float ComfortSettings::GammaOf(float brightness) {
+    return std::pow(GAMMA_PER_SLIDER, std::clamp(brightness, 0.0f, 1.0f) - BRIGHTNESS_NEUTRAL);
+}
+
+void ComfortSettings::Start() {
+    const float brightness = std::clamp(GetPrefs().GetFloat(BRIGHTNESS, BRIGHTNESS_DEFAULT), 0.0f, 1.0f);
+    ApplyBrightness(brightness);
+    if (BrightnessSlider) BrightnessSlider->SetValueWithoutNotify(brightness);
+    const float fov = std::clamp(GetPrefs().GetFloat(FIELD_OF_VIEW, cam ? cam->fieldOfView : FIELD_OF_VIEW_DEFAULT),
+                                 FIELD_OF_VIEW_MIN, FIELD_OF_VIEW_MAX);
+    ApplyFieldOfView(fov);
+    if (FieldOfViewSlider) FieldOfViewSlider->SetValueWithoutNotify(fov);
+    if (Calibration) Calibration->SetActive(GetPrefs().GetInt(BRIGHTNESS_CHECKED, 0) == 0);
+}
+
+void ComfortSettings::SetBrightness(Slider* slider) {
+    if (!slider) return;
+    const float brightness = std::clamp(slider->Value(), 0.0f, 1.0f);
+    GetPrefs().SetFloat(BRIGHTNESS, brightness);
+    ApplyBrightness(brightness);
+    // The other panel's slider follows, so both show what is applied.
+    if (BrightnessSlider && BrightnessSlider != slider) BrightnessSlider->SetValueWithoutNotify(brightness);
+}
+
+void ComfortSettings::SetFieldOfView(Slider* slider) {
+    if (!slider) return;
+    const float fov = std::clamp(slider->Value(), FIELD_OF_VIEW_MIN, FIELD_OF_VIEW_MAX);
+    GetPrefs().SetFloat(FIELD_OF_VIEW, fov);
+    ApplyFieldOfView(fov);
+}
+
+void ComfortSettings::FinishCalibration() {
+    GetPrefs().SetInt(BRIGHTNESS_CHECKED, 1);
+    if (Calibration) Calibration->SetActive(false);
+}
+
+void ComfortSettings::ApplyBrightness(float brightness) { GetDisplay().SetGamma(GammaOf(brightness)); }
+
+void ComfortSettings::ApplyFieldOfView(float degrees) {
+    if (cam) cam->fieldOfView = degrees;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Comfort settings of the menu's and the pause menu's settings panels: brightness and field of
+// view, each stored the moment it changes and applied live; a first-launch panel with the
+// photosensitivity warning and the brightness calibration.
+#include "platform/Behaviour.h"
+
+class Camera;
+class GameObject;
+class Slider;
+
+class ComfortSettings : public Behaviour {
+public:
+    void Bind(Binder& b) override;
+    void Start() override;
+
+    void SetBrightness(Slider* slider);
+    void SetFieldOfView(Slider* slider);
+    // Closes the first-launch panel for good.
+    void FinishCalibration();
+
+    // Final-pass gamma for a stored brightness (0..1): 1 at BRIGHTNESS_NEUTRAL, rising with it.
+    static float GammaOf(float brightness);
+
+    static constexpr const char* BRIGHTNESS = "brightness";
+    static constexpr const char* FIELD_OF_VIEW = "fieldofview";
+    static constexpr const char* BRIGHTNESS_CHECKED = "brightnesschecked";
+
+    static constexpr float BRIGHTNESS_DEFAULT = 0.5f;
+    static constexpr float BRIGHTNESS_NEUTRAL = 0.25f;  // the picture as drawn
+    static constexpr float FIELD_OF_VIEW_DEFAULT = 60.0f;  // degrees, vertical
+    static constexpr float FIELD_OF_VIEW_MIN = 50.0f;   // degrees, vertical
+    static constexpr float FIELD_OF_VIEW_MAX = 100.0f;
+
+private:
+    void ApplyBrightness(float brightness);
+    void ApplyFieldOfView(float degrees);
+
+    Camera* cam = nullptr;                // the view whose field of view is set; the menu has none
+    Slider* BrightnessSlider = nullptr;   // set from the store at start
+    Slider* FieldOfViewSlider = nullptr;
+    GameObject* Calibration = nullptr;    // first-launch panel: warning, marks, brightness slider
+};
