@@ -29,7 +29,8 @@ public:
     bool GetKey(const std::string& key) const { return keys_.count(key) != 0; }
     bool GetKeyDown(const std::string& key) const { return keysDown_.count(key) != 0; }
 
-    // Analogue axes by name, -1..1, 0 when untouched: "gamepad x", "gamepad y" (left stick, y up).
+    // Analogue axes by name, -1..1, 0 when untouched: "gamepad x", "gamepad y" (left stick, y up),
+    // "gamepad look x", "gamepad look y" (right stick, y up).
     // Gamepad buttons are keys: "gamepad a", "gamepad b", "gamepad start", "gamepad dpup".
     float GetAxis(const std::string& axis) const {
         auto it = axes_.find(axis);

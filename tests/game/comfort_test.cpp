@@ -5,6 +5,8 @@
 #include "GameWorld.h"
 #include "game/frontend/ComfortSettings.h"
 #include "game/gameflow/ProgressKeys.h"
+#include "game/player/MovementControls.h"
+#include "game/frontend/QualitySetter.h"
 #include "platform/Display.h"
 #include "platform/Prefs.h"
 #include "platform/Render.h"
@@ -90,6 +92,28 @@ TEST_F(ComfortTest, AProgressWipeKeepsTheComfortSettings) {
     EXPECT_FLOAT_EQ(w.prefs().GetFloat(ComfortSettings::BRIGHTNESS, -1.0f), 0.8f);
     EXPECT_FLOAT_EQ(w.prefs().GetFloat(ComfortSettings::FIELD_OF_VIEW, -1.0f), 85.0f);
     EXPECT_EQ(w.prefs().GetInt(ComfortSettings::BRIGHTNESS_CHECKED, 0), 1);
+}
+
+// In the game: the pause menu's switches reach the player at once and at the next start.
+TEST_F(ComfortTest, ThePauseMenusSwitchesReachThePlayerAndComeBack) {
+    ASSERT_EQ(w.Load("MainGame"), "");
+    MovementControls* move = w.First<MovementControls>();
+    ASSERT_TRUE(move);
+    EXPECT_FALSE(move->IsLookInverted());
+    EXPECT_TRUE(QualitySetter::IsMarked(w.Get<Button>("HUD/PauseMenu/HeadBob"))) << "the head bob is on at first";
+    w.Get<Button>("HUD/PauseMenu/InvertY")->Click();
+    w.Get<Button>("HUD/PauseMenu/HeadBob")->Click();
+    EXPECT_TRUE(move->IsLookInverted());
+    EXPECT_EQ(w.prefs().GetInt(ComfortSettings::INVERT_Y, -1), 1);
+    EXPECT_EQ(w.prefs().GetInt(ComfortSettings::HEAD_BOB, -1), 0);
+    EXPECT_TRUE(QualitySetter::IsMarked(w.Get<Button>("HUD/PauseMenu/InvertY")));
+    EXPECT_FALSE(QualitySetter::IsMarked(w.Get<Button>("HUD/PauseMenu/HeadBob")));
+    w.Restart();
+    ASSERT_EQ(w.Load("MainGame"), "");
+    EXPECT_TRUE(w.First<MovementControls>()->IsLookInverted());
+    EXPECT_TRUE(QualitySetter::IsMarked(w.Get<Button>("HUD/PauseMenu/InvertY")));
+    w.Get<Button>("HUD/PauseMenu/InvertY")->Click();
+    EXPECT_FALSE(w.First<MovementControls>()->IsLookInverted());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "GameWorld.h"
 #include "game/player/FixedTouchField.h"
 #include "game/player/MovementControls.h"
+#include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/CharacterController.h"
 #include "platform/Input.h"
@@ -205,6 +206,42 @@ TEST_F(MovementTest, TheLookFieldFollowsItsOwnFinger) {
     w.Frames(1);
     EXPECT_FALSE(field->Pressed);
     EXPECT_EQ(field->TouchDist, Vec2(0, 0));
+}
+
+// The gamepad's right stick looks as a steady drag, scaled by the sensitivity; invert-Y flips the
+// vertical look of the stick and of the finger alike; with the head bob off a run does not bob.
+TEST_F(MovementTest, TheRightStickLooksAndInvertYFlipsEveryLook) {
+    Input& input = w.runtime->engine->GetInput();
+    input.SetAxis("gamepad look x", 1.0f);
+    input.SetAxis("gamepad look y", 0.5f);
+    w.Frames(2);
+    const float step = MovementControls::PAD_LOOK_PIXELS_PER_SECOND * w.time().unscaledDeltaTime * 0.1f;
+    ASSERT_GT(step, 0.0f);
+    EXPECT_NEAR(fps->LookAxis().x, step, 1e-4f);
+    EXPECT_NEAR(fps->LookAxis().y, 0.5f * step, 1e-4f);
+    move->SetLookInverted(true);
+    w.Frames(1);
+    EXPECT_NEAR(fps->LookAxis().x, step, 1e-4f);
+    EXPECT_NEAR(fps->LookAxis().y, -0.5f * step, 1e-4f);
+    input.SetAxis("gamepad look x", 0.0f);
+    input.SetAxis("gamepad look y", 0.0f);
+    input.SetMouse(Vec2(900, 300), true);
+    w.Frames(1);
+    input.SetMouse(Vec2(900, 310), true);  // a drag up
+    w.Frames(2);
+    EXPECT_NEAR(fps->LookAxis().y, -1.0f, 1e-4f) << "an inverted drag up looks down";
+}
+
+TEST_F(MovementTest, WithTheHeadBobOffARunDoesNotBob) {
+    Animation* bob = w.Get<Animation>("Player/Camera");
+    ASSERT_TRUE(bob);
+    move->SetHeadBob(false);
+    Hold(0.0f, 1.0f, 1.0f);
+    ASSERT_TRUE(move->IsRunning());
+    EXPECT_FALSE(bob->IsPlaying());
+    move->SetHeadBob(true);
+    w.Seconds(0.1f);
+    EXPECT_TRUE(bob->IsPlaying());
 }
 
 }  // namespace

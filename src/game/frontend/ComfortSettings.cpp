@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Binder.h"
+#include "game/player/MovementControls.h"
 #include "platform/Display.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
@@ -20,6 +21,11 @@ void ComfortSettings::Bind(Binder& b) {
     b("BrightnessSlider", BrightnessSlider);
     b("FieldOfViewSlider", FieldOfViewSlider);
     b("Calibration", Calibration);
+    b("Movement", Movement);
+    b("InvertYButton", InvertYButton);
+    b("HeadBobButton", HeadBobButton);
+    b.Op("ToggleInvertY", &ComfortSettings::ToggleInvertY);
+    b.Op("ToggleHeadBob", &ComfortSettings::ToggleHeadBob);
     b.Op("SetBrightness", &ComfortSettings::SetBrightness);
     b.Op("SetFieldOfView", &ComfortSettings::SetFieldOfView);
     b.Op("FinishCalibration", &ComfortSettings::FinishCalibration);
@@ -38,6 +44,32 @@ void ComfortSettings::Start() {
     ApplyFieldOfView(fov);
     if (FieldOfViewSlider) FieldOfViewSlider->SetValueWithoutNotify(fov);
     if (Calibration) Calibration->SetActive(GetPrefs().GetInt(BRIGHTNESS_CHECKED, 0) == 0);
+    ApplySwitches();
+}
+
+void ComfortSettings::ToggleInvertY() {
+    GetPrefs().SetInt(INVERT_Y, GetPrefs().GetInt(INVERT_Y, 0) != 0 ? 0 : 1);
+    ApplySwitches();
+}
+
+void ComfortSettings::ToggleHeadBob() {
+    GetPrefs().SetInt(HEAD_BOB, GetPrefs().GetInt(HEAD_BOB, 1) != 0 ? 0 : 1);
+    ApplySwitches();
+}
+
+void ComfortSettings::ApplySwitches() {
+    const bool inverted = GetPrefs().GetInt(INVERT_Y, 0) != 0;
+    const bool headBob = GetPrefs().GetInt(HEAD_BOB, 1) != 0;
+    if (Movement) {
+        Movement->SetLookInverted(inverted);
+        Movement->SetHeadBob(headBob);
+    }
+    // A button is marked by its first child.
+    for (auto [button, on] : {std::pair{InvertYButton, inverted}, {HeadBobButton, headBob}}) {
+        if (!button) continue;
+        const auto& children = button->GetTransform().Children();
+        if (!children.empty()) children[0]->Object().SetActive(on);
+    }
 }
 
 void ComfortSettings::SetBrightness(Slider* slider) {

@@ -4,8 +4,10 @@
 // photosensitivity warning and the brightness calibration.
 #include "platform/Behaviour.h"
 
+class Button;
 class Camera;
 class GameObject;
+class MovementControls;
 class Slider;
 
 class ComfortSettings : public Behaviour {
@@ -17,6 +19,9 @@ public:
     void SetFieldOfView(Slider* slider);
     // Closes the first-launch panel for good.
     void FinishCalibration();
+    // On/off settings: each click flips, stores and applies; the button's mark shows "on".
+    void ToggleInvertY();
+    void ToggleHeadBob();
 
     // Final-pass gamma for a stored brightness (0..1): 1 at BRIGHTNESS_NEUTRAL, rising with it.
     static float GammaOf(float brightness);
@@ -24,6 +29,8 @@ public:
     static constexpr const char* BRIGHTNESS = "brightness";
     static constexpr const char* FIELD_OF_VIEW = "fieldofview";
     static constexpr const char* BRIGHTNESS_CHECKED = "brightnesschecked";
+    static constexpr const char* INVERT_Y = "inverty";
+    static constexpr const char* HEAD_BOB = "headbob";
 
     static constexpr float BRIGHTNESS_DEFAULT = 0.5f;
     static constexpr float BRIGHTNESS_NEUTRAL = 0.25f;  // the picture as drawn
@@ -34,9 +41,13 @@ public:
 private:
     void ApplyBrightness(float brightness);
     void ApplyFieldOfView(float degrees);
+    void ApplySwitches();
 
     Camera* cam = nullptr;                // the view whose field of view is set; the menu has none
     Slider* BrightnessSlider = nullptr;   // set from the store at start
     Slider* FieldOfViewSlider = nullptr;
     GameObject* Calibration = nullptr;    // first-launch panel: warning, marks, brightness slider
+    MovementControls* Movement = nullptr; // the player's look and head bob; the menu has none
+    Button* InvertYButton = nullptr;
+    Button* HeadBobButton = nullptr;
 };

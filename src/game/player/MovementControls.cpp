@@ -8,6 +8,7 @@
 #include "platform/Audio.h"
 #include "platform/Binder.h"
 #include "platform/CharacterController.h"
+#include "platform/Input.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -41,6 +42,8 @@ void MovementControls::Bind(Binder& b) {
 void MovementControls::Start() {
     Invoke(&MovementControls::CheckStamina, 10.0f);
     LookSensitivity = GetPrefs().GetFloat(SENSITIVITY, 0.1f);
+    lookInverted = GetPrefs().GetInt(INVERT_Y, 0) != 0;
+    headBobOn = GetPrefs().GetInt(HEAD_BOB, 1) != 0;
 }
 
 void MovementControls::Update() {
@@ -80,7 +83,7 @@ void MovementControls::Update() {
 
     if (running) {
         stamina -= 3.0f * GetTime().deltaTime;
-        if (HeadBob && !HeadBob->IsPlaying()) HeadBob->Play();
+        if (headBobOn && HeadBob && !HeadBob->IsPlaying()) HeadBob->Play();
     }
 
     if (stamina < BREATHING_STAMINA) PlayUnlessPlaying(Breathing);
@@ -88,7 +91,11 @@ void MovementControls::Update() {
 
     if (stamina < 1.0f && running) EndRun();
 
-    fps->SetLookAxis(TouchField ? TouchField->TouchDist * LookSensitivity : Vec2(0.0f));
+    // The right stick looks as a steady drag, at the player's pace even while the game is slowed.
+    const Vec2 pad(GetInput().GetAxis("gamepad look x"), GetInput().GetAxis("gamepad look y"));
+    Vec2 drag = (TouchField ? TouchField->TouchDist : Vec2(0.0f)) + pad * PAD_LOOK_PIXELS_PER_SECOND * GetTime().unscaledDeltaTime;
+    if (lookInverted) drag.y = -drag.y;
+    fps->SetLookAxis(drag * LookSensitivity);
 }
 
 void MovementControls::CheckStamina() {

@@ -39,11 +39,19 @@ public:
     bool isCrawling() const { return crawl; }
     // The sensitivity slider's change event.
     void SetSensitivity(Slider* slider);
+    // Comfort settings, applied from the next frame: up and down of the look swapped; the run's head bob.
+    void SetLookInverted(bool inverted) { lookInverted = inverted; }
+    void SetHeadBob(bool on) { headBobOn = on; }
+    bool IsLookInverted() const { return lookInverted; }
 
     float Stamina() const { return stamina; }
     bool IsRunning() const { return running; }
 
     static constexpr const char* SENSITIVITY = "sensitivity";
+    static constexpr const char* INVERT_Y = "inverty";
+    static constexpr const char* HEAD_BOB = "headbob";
+    // A gamepad's right stick held fully over looks as a drag of this many pixels a second.
+    static constexpr float PAD_LOOK_PIXELS_PER_SECOND = 900.0f;
     static constexpr float RUN_THRESHOLD = 0.7f;  // stick deflection beyond which a run starts
     static constexpr float MAX_STAMINA = 50.0f;
     static constexpr float BREATHING_STAMINA = 15.0f;
@@ -72,4 +80,6 @@ private:
     bool ended = false;  // dead or won
     bool CrawlDisabled = false;
     float LookSensitivity = 0.1f;  // look axis units per pixel of drag
+    bool lookInverted = false;     // "inverty": a drag up looks down
+    bool headBobOn = true;         // "headbob"
 };

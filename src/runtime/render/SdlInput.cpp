@@ -183,13 +183,14 @@ void SdlInput::Apply(const SDL_Event& e, Input& input, Resolution screen, Resolu
             if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
                 SDL_GameControllerClose(it->second);
                 pads_.erase(it);
-                input.SetAxis("gamepad x", 0.0f);
-                input.SetAxis("gamepad y", 0.0f);
+                for (const char* axis : {"gamepad x", "gamepad y", "gamepad look x", "gamepad look y"}) input.SetAxis(axis, 0.0f);
             }
             break;
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input.SetAxis("gamepad x", Stick(e.caxis.value));
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) input.SetAxis("gamepad y", -Stick(e.caxis.value));  // up is +
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) input.SetAxis("gamepad look x", Stick(e.caxis.value));
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) input.SetAxis("gamepad look y", -Stick(e.caxis.value));
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
@@ -209,6 +210,5 @@ void SdlInput::ReleaseAll(Input& input) {
     input.SetMouse(input.MousePosition(), false);
     for (const std::string& k : held_) input.SetKey(k, false);
     held_.clear();
-    input.SetAxis("gamepad x", 0.0f);
-    input.SetAxis("gamepad y", 0.0f);
+    for (const char* axis : {"gamepad x", "gamepad y", "gamepad look x", "gamepad look y"}) input.SetAxis(axis, 0.0f);
 }

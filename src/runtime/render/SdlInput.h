@@ -1,7 +1,7 @@
 #pragma once
 // Turns SDL events into the Input service: touches (ids, pixels from the bottom-left, phases),
 // the mouse (also as finger 0 while no real finger is down), keys by lower-case SDL name, and
-// the game controller's left stick and buttons.
+// the game controller's sticks and buttons.
 #include <map>
 #include <set>
 #include <string>
