@@ -5,8 +5,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+
+#include <nlohmann/json.hpp>
 
 #include "app/App.h"
 #include "game/frontend/AdManager.h"
@@ -39,7 +43,8 @@ struct Day {
     std::unique_ptr<Runtime> runtime;
     std::vector<Behaviour*> ours;
 
-    explicit Day(bool walking = true) {
+    // scene: "MainGame", or a scene file made from it.
+    explicit Day(bool walking = true, const std::string& scene = "MainGame") {
         dir = (std::filesystem::temp_directory_path() / ("nw-bench-game-" + std::to_string(::getpid()))).string();
         std::filesystem::remove_all(dir);
         std::string error;
@@ -47,7 +52,7 @@ struct Day {
         RunOptions o;
         o.headless = true;
         runtime = CreateRuntime(o, *prefs);
-        if (!runtime->engine->LoadNow("MainGame", error)) {
+        if (!runtime->engine->LoadNow(scene, error)) {
             std::cerr << error << "\n";
             return;
         }
@@ -116,6 +121,52 @@ void BM_MainGameStandingFrame(benchmark::State& state) {
     for (auto _ : state) day.runtime->engine->Frame(1.0f / 60.0f);
 }
 BENCHMARK(BM_MainGameStandingFrame);
+
+// "MainGame" with copies more of the building beside it (each 200 m further east): what an idle
+// frame pays per copy, with the player standing and the Nurse waiting.
+std::string SceneWithCopies(int copies, const std::string& dir) {
+    std::ifstream in(std::string(NW_SOURCE_ASSETS) + "/scenes/MainGame.json");
+    nlohmann::json scene = nlohmann::json::parse(in);
+    nlohmann::json building;
+    for (const auto& o : scene["objects"])
+        if (o.value("name", "") == "Building") building = o;
+    constexpr float kApartMetres = 200.0f;
+    for (int i = 1; i <= copies; ++i) {
+        nlohmann::json copy = building;
+        copy["name"] = "Building" + std::to_string(i);
+        copy["position"] = {kApartMetres * float(i), 0.0f, 0.0f};
+        scene["objects"].push_back(copy);
+    }
+    std::filesystem::create_directories(dir);
+    const std::string file = dir + "/MainGame" + std::to_string(copies) + ".json";
+    std::ofstream(file) << scene.dump();
+    return file;
+}
+
+double StandingFrameMicros(const std::string& scene, int frames) {
+    Day day(false, scene);
+    if (!day.runtime->engine->CurrentScene()) return -1.0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) day.runtime->engine->Frame(1.0f / 60.0f);
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / frames;
+}
+
+// Argument: copies added. The plain scene is timed in the same run; slope_us is the cost of one copy.
+void BM_MainGameStandingFrameCopies(benchmark::State& state) {
+    const int copies = int(state.range(0));
+    const std::string dir = (std::filesystem::temp_directory_path() / ("nw-bench-copies-" + std::to_string(::getpid()))).string();
+    const std::string scene = SceneWithCopies(copies, dir);
+    constexpr int kFrames = 20000;
+    const double plain = StandingFrameMicros("MainGame", kFrames);
+    const double more = StandingFrameMicros(scene, kFrames);
+    std::filesystem::remove_all(dir);
+    if (plain < 0 || more < 0) return state.SkipWithError("a scene did not load");
+    for (auto _ : state) benchmark::DoNotOptimize(more);
+    state.counters["plain_us"] = plain;
+    state.counters["copies_us"] = more;
+    state.counters["slope_us"] = (more - plain) / copies;
+}
+BENCHMARK(BM_MainGameStandingFrameCopies)->Arg(1)->Arg(4)->Iterations(1);
 
 }  // namespace
 
