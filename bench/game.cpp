@@ -3,16 +3,12 @@
 // capture's shake and turn run.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
 #include <fstream>
-#include <iostream>
 
 #include <nlohmann/json.hpp>
 
-#include "app/App.h"
+#include "support/FreshGame.h"
 #include "game/frontend/AdManager.h"
 #include "game/frontend/QualitySetter.h"
 #include "game/gameflow/GameControl.h"
@@ -22,9 +18,6 @@
 #include "game/player/MovementControls.h"
 #include "game/player/PlayerControl.h"
 #include "game/player/TouchControl.h"
-#include "platform/Scene.h"
-#include "runtime/core/Script.h"
-#include "runtime/prefs/SqlitePrefs.h"
 
 namespace {
 
@@ -37,28 +30,13 @@ bool IsOurs(const Behaviour* b) {
            dynamic_cast<const AdManager*>(b);
 }
 
-struct Day {
-    std::string dir;
-    std::unique_ptr<SqlitePrefs> prefs;
-    std::unique_ptr<Runtime> runtime;
+struct Day : FreshGame {
     std::vector<Behaviour*> ours;
 
-    // scene: "MainGame", or a scene file made from it.
-    explicit Day(bool walking = true, const std::string& scene = "MainGame") {
-        dir = (std::filesystem::temp_directory_path() / ("nw-bench-game-" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(dir);
-        std::string error;
-        prefs = SqlitePrefs::Open(dir, error);
-        RunOptions o;
-        o.headless = true;
-        runtime = CreateRuntime(o, *prefs);
-        if (!runtime->engine->LoadNow(scene, error)) {
-            std::cerr << error << "\n";
-            return;
-        }
+    explicit Day(bool walking = true) : FreshGame("game") {
         // Past the banner, walking with the look field pressed and a shake running.
-        ScriptContext ctx(*runtime->engine, o.frameSeconds);
-        ctx.RunSeconds(8.0f);
+        if (!PlayMainGame()) return;
+        ScriptContext ctx = Script();
         if (!walking) {  // the player stands and the Nurse waits: what the day costs at rest
             ctx.RunSeconds(1.0f);
             return;
@@ -74,11 +52,6 @@ struct Day {
         }
         if (auto* look = runtime->engine->CurrentScene()->FindFirst<LookAt>()) look->SetEnabled(true);
         ctx.RunFrames(1);
-    }
-    ~Day() {
-        runtime.reset();
-        prefs.reset();
-        std::filesystem::remove_all(dir);
     }
 };
 
@@ -143,11 +116,17 @@ std::string SceneWithCopies(int copies, const std::string& dir) {
     return file;
 }
 
+// Microseconds per headless frame of a scene, the player standing and the Nurse idle; < 0 when it does not load.
 double StandingFrameMicros(const std::string& scene, int frames) {
-    Day day(false, scene);
-    if (!day.runtime->engine->CurrentScene()) return -1.0;
+    FreshGame game("copies");
+    std::string error;
+    if (!game.runtime || !game.engine().LoadNow(scene, error)) {
+        std::cerr << error << "\n";
+        return -1.0;
+    }
+    game.Script().RunSeconds(FreshGame::BANNER_SECONDS + 1.0f);
     const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) day.runtime->engine->Frame(1.0f / 60.0f);
+    for (int i = 0; i < frames; ++i) game.engine().Frame(1.0f / 60.0f);
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / frames;
 }
 
