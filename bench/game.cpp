@@ -133,7 +133,7 @@ double StandingFrameMicros(const std::string& scene, int frames) {
 // Argument: copies added. The plain scene is timed in the same run; slope_us is the cost of one copy.
 void BM_MainGameStandingFrameCopies(benchmark::State& state) {
     const int copies = int(state.range(0));
-    const std::string dir = (std::filesystem::temp_directory_path() / ("nw-bench-copies-" + std::to_string(::getpid()))).string();
+    const std::string dir = (std::filesystem::temp_directory_path() / ("nw-bench-copied-scene-" + std::to_string(::getpid()))).string();
     const std::string scene = SceneWithCopies(copies, dir);
     constexpr int kFrames = 20000;
     const double plain = StandingFrameMicros("MainGame", kFrames);
