@@ -23,4 +23,9 @@ public:
     // Gamma of the final picture: 1 shows it as rendered, above 1 lifts the dark tones.
     virtual void SetGamma(float gamma) = 0;
     virtual float Gamma() const = 0;
+    // A desktop window may be closed by the game itself (the menu's Quit); a phone's system
+    // closes apps on its own, so there the game offers no quit.
+    virtual bool CanQuit() const { return false; }
+    // Ends the program after this frame; nothing where CanQuit is false.
+    virtual void Quit() {}
 };

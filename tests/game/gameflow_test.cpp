@@ -156,6 +156,16 @@ TEST_F(DayTest, NoScareWindowBeforeTheFirstDelayAndPauseHoldsIt) {
     EXPECT_TRUE(game->getKnockScareStatus());
 }
 
+// Scripts open the paced-scare window at once instead of waiting out the first delay.
+TEST_F(DayTest, ResetScareOperationOpensTheScareWindow) {
+    StartDay();
+    ASSERT_FALSE(game->getScare());
+    w.Call("Game", "ResetScare");
+    EXPECT_TRUE(game->getScare());
+    game->triggerScare();
+    EXPECT_FALSE(game->getScare());
+}
+
 TEST_F(DayTest, PauseHoldsTheBanner) {
     StartDay();
     w.Seconds(2.0f);

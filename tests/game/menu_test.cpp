@@ -13,6 +13,7 @@
 #include "platform/Time.h"
 #include "platform/Ui.h"
 #include "runtime/net/HostNetwork.h"
+#include "runtime/render/HeadlessDisplay.h"
 
 namespace {
 
@@ -340,3 +341,18 @@ TEST_F(FrontEnd, AfterADoubleTapOnNextDayLaterSceneChangesStillHappen) {
 }
 
 }  // namespace
+
+// Quit is offered only where the game may close itself (a desktop window), and asks it to.
+TEST_F(FrontEnd, QuitOnlyWhereTheGameMayCloseItselfAndItClosesIt) {
+    auto& display = static_cast<HeadlessDisplay&>(*w.runtime->MutableServices().display);
+    for (const bool desktop : {false, true}) {
+        display.canQuit = desktop;
+        display.quitRequested = false;
+        Set("brightnesschecked", 1);
+        ASSERT_EQ(w.Load("Menu"), "");
+        w.Seconds(2.1f);
+        EXPECT_EQ(w.Active("UI/Main/Quit"), desktop);
+        w.Call("Menu", "Quit");
+        EXPECT_EQ(display.quitRequested, desktop);
+    }
+}

@@ -6,6 +6,7 @@
 #include "game/common/Show.h"
 #include "platform/Animation.h"
 #include "platform/Binder.h"
+#include "platform/Display.h"
 #include "platform/Prefs.h"
 #include "platform/SceneLoader.h"
 
@@ -17,17 +18,24 @@ void MenuController::Bind(Binder& b) {
     b("SuretyBox", SuretyBox);
     b("DifficultyBox", DifficultyBox);
     b("BlackScreen", BlackScreen);
+    b("QuitButton", QuitButton);
     b.Op("CheckNewGame", &MenuController::CheckNewGame);
     b.Op("SetNewGame", &MenuController::SetNewGame);
     b.Op("SetDifficulty", &MenuController::SetDifficulty);
     b.Op("StartNewGame", &MenuController::StartNewGame);
     b.Op("ContinueGame", &MenuController::ContinueGame);
     b.Op("StartLevel", &MenuController::StartLevel);
+    b.Op("Quit", &MenuController::Quit);
 }
 
 void MenuController::Start() {
     StartSequence(FadeInBlack());
     if (GetPrefs().GetInt(FIRST_TIME, 0) == 1) Show(ContinueButton);
+    if (QuitButton) QuitButton->SetActive(GetDisplay().CanQuit());
+}
+
+void MenuController::Quit() {
+    if (GetDisplay().CanQuit()) GetDisplay().Quit();
 }
 
 Sequence MenuController::FadeInBlack() {

@@ -1,7 +1,7 @@
 #pragma once
 // The main menu: fades in from black, offers Continue once a game has been started, confirms
 // before a new game overwrites a started one, stores the difficulty, clears the progress for a
-// new game and loads the game scene behind a start button.
+// new game and loads the game scene behind a start button. On a desktop it also offers Quit.
 #include <string>
 
 #include "platform/Behaviour.h"
@@ -20,6 +20,7 @@ public:
     void StartNewGame();
     void ContinueGame();
     void StartLevel() { startLevel = true; }
+    void Quit();
     Sequence LoadScene(std::string sceneName);
 
     static constexpr const char* FIRST_TIME = "firsttime";
@@ -52,6 +53,7 @@ private:
     GameObject* SuretyBox = nullptr;         // asks whether to overwrite the started game
     GameObject* DifficultyBox = nullptr;     // the four difficulty choices
     Animation* BlackScreen = nullptr;        // full-screen black overlay, clip "black-fade-out"
+    GameObject* QuitButton = nullptr;        // shown only where the game may close itself (a desktop)
 
     bool startLevel = false;  // the start button was pressed: the loaded game may take over
     bool loading = false;     // a load is under way

@@ -72,6 +72,8 @@ void GameControl::Bind(Binder& b) {
     b.Op("SetSensitivitySlider", &GameControl::SetSensitivitySlider);
     b.Op("triggerScare", &GameControl::triggerScare);
     b.Op("triggerKnockScare", &GameControl::triggerKnockScare);
+    b.Op("ResetScare", &GameControl::ResetScare);
+    b.Op("getScare", &GameControl::getScare);
 }
 
 // Day start: everything is rebuilt from the store, since the scene is loaded afresh each day.

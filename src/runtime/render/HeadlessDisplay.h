@@ -18,6 +18,11 @@ public:
     int QualityLevel() const override { return quality_; }
     void SetGamma(float gamma) override { gamma_ = gamma; }
     float Gamma() const override { return gamma_; }
+    bool CanQuit() const override { return canQuit; }
+    void Quit() override { quitRequested = canQuit; }
+
+    bool canQuit = false;        // a headless run stands for a phone unless a test says otherwise
+    bool quitRequested = false;  // the game asked to end
 
     // What the game last asked for (tests read these).
     Resolution RequestedResolution() const { return resolution_; }

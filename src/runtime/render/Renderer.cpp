@@ -107,9 +107,8 @@ bool Renderer::Init() {
     }
     // The lit programs are built when a draw first needs one: a scene uses a few of them.
     blitProgram_ = BuildProgram(kFullscreenVertex, kBlitFragment, why);
-    if (blitProgram_) particleProgram_ = BuildProgram(kParticleVertex, kParticleFragment, why);
-    if (particleProgram_) lineProgram_ = BuildProgram(kLineVertex, kLineFragment, why);
-    if (!lineProgram_) {
+    // Particles and the collider view build their programs when first drawn.
+    if (!blitProgram_) {
         std::cerr << "Renderer: " << why << "; nothing is drawn\n";
         return false;
     }
@@ -165,6 +164,14 @@ void Renderer::BuildAntiAliasing() {
         std::string first = why.substr(0, why.find('\n'));
         std::cerr << "Anti-aliasing pass switched off: " << first << "\n";
     }
+}
+
+GLuint Renderer::ProgramOnce(GLuint& program, const char* vertex, const char* fragment, const char* what) {
+    if (program || warned_.count(what)) return program;  // built, or failed once already
+    std::string why;
+    program = BuildProgram(vertex, fragment, why);
+    if (!program) Warn(what, std::string("Renderer: ") + why + "; " + what + " are not drawn");
+    return program;
 }
 
 GLuint Renderer::LitProgram(int n) {

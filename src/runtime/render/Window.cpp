@@ -197,6 +197,7 @@ int RunWindowed(Runtime& runtime) {
             }
             if (live) sdlInput.Handle(e, engine.GetInput(), window.DrawableSize(), window.WindowSize());
         }
+        if (display->QuitRequested()) quit = true;
     };
 
     if (!options.screenshot.empty() || !options.script.empty() || runtime.driver) {

@@ -47,13 +47,17 @@ public:
     int QualityLevel() const override;
     void SetGamma(float gamma) override;
     float Gamma() const override;
+    bool CanQuit() const override { return true; }
+    void Quit() override { quitRequested_ = true; }
 
+    bool QuitRequested() const { return quitRequested_; }
     GameWindow& Window() { return window_; }
     Renderer& GetRenderer() { return renderer_; }
 
 private:
     GameWindow& window_;
     Renderer& renderer_;
+    bool quitRequested_ = false;
     bool keepWindowed_;  // --windowed: the game's full-screen requests change only the internal size
 };
 
