@@ -3,45 +3,22 @@
 // frame for scale, the scene's load and the bake of its navmesh.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <iostream>
-
-#include "app/App.h"
+#include "support/FreshGame.h"
 #include "game/GameRegistry.h"
 #include "game/player/PlayerControl.h"
 #include "platform/Registry.h"
-#include "platform/Scene.h"
-#include "runtime/core/Script.h"
 #include "runtime/nav/DetourNav.h"
-#include "runtime/prefs/SqlitePrefs.h"
 
 namespace {
 
-struct Building {
-    std::string dir;
-    std::unique_ptr<SqlitePrefs> prefs;
-    std::unique_ptr<Runtime> runtime;
+struct Building : FreshGame {
     std::vector<Behaviour*> game;  // every behaviour the game registers, not the runtime's
 
-    explicit Building(bool play = true) {
-        dir = (std::filesystem::temp_directory_path() / ("nw-bench-building-" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(dir);
-        std::string error;
-        prefs = SqlitePrefs::Open(dir, error);
+    explicit Building(bool play = true) : FreshGame("building") {
         prefs->SetInt("difficulty", 3);  // ghost: she walks but does not end the day mid-run
-        RunOptions o;
-        o.headless = true;
-        runtime = CreateRuntime(o, *prefs);
-        if (!play) return;
-        if (!runtime->engine->LoadNow("MainGame", error)) {
-            std::cerr << error << "\n";
-            return;
-        }
+        if (!play || !PlayMainGame()) return;
         Scene& scene = *runtime->engine->CurrentScene();
-        ScriptContext ctx(*runtime->engine, o.frameSeconds);
-        ctx.RunSeconds(8.0f);  // past the day banner
+        ScriptContext ctx = Script();
         // Ward2's spears drop (the player counted inside a room) while the player walks east
         // through the Hall, clear of its foot traps.
         if (GameObject* trap = scene.Find("Building/Ward2/Hazards/SpearTrap")) trap->SetActive(true);
@@ -56,11 +33,6 @@ struct Building {
         RegisterGameBehaviours(ours);
         for (Behaviour* b : scene.Behaviours())
             if (ours.Has(b->TypeName())) game.push_back(b);
-    }
-    ~Building() {
-        runtime.reset();
-        prefs.reset();
-        std::filesystem::remove_all(dir);
     }
 };
 

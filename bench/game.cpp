@@ -3,12 +3,7 @@
 // capture's shake and turn run.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <iostream>
-
-#include "app/App.h"
+#include "support/FreshGame.h"
 #include "game/frontend/AdManager.h"
 #include "game/frontend/QualitySetter.h"
 #include "game/gameflow/GameControl.h"
@@ -18,9 +13,6 @@
 #include "game/player/MovementControls.h"
 #include "game/player/PlayerControl.h"
 #include "game/player/TouchControl.h"
-#include "platform/Scene.h"
-#include "runtime/core/Script.h"
-#include "runtime/prefs/SqlitePrefs.h"
 
 namespace {
 
@@ -33,27 +25,13 @@ bool IsOurs(const Behaviour* b) {
            dynamic_cast<const AdManager*>(b);
 }
 
-struct Day {
-    std::string dir;
-    std::unique_ptr<SqlitePrefs> prefs;
-    std::unique_ptr<Runtime> runtime;
+struct Day : FreshGame {
     std::vector<Behaviour*> ours;
 
-    explicit Day(bool walking = true) {
-        dir = (std::filesystem::temp_directory_path() / ("nw-bench-game-" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(dir);
-        std::string error;
-        prefs = SqlitePrefs::Open(dir, error);
-        RunOptions o;
-        o.headless = true;
-        runtime = CreateRuntime(o, *prefs);
-        if (!runtime->engine->LoadNow("MainGame", error)) {
-            std::cerr << error << "\n";
-            return;
-        }
+    explicit Day(bool walking = true) : FreshGame("game") {
         // Past the banner, walking with the look field pressed and a shake running.
-        ScriptContext ctx(*runtime->engine, o.frameSeconds);
-        ctx.RunSeconds(8.0f);
+        if (!PlayMainGame()) return;
+        ScriptContext ctx = Script();
         if (!walking) {  // the player stands and the Nurse waits: what the day costs at rest
             ctx.RunSeconds(1.0f);
             return;
@@ -69,11 +47,6 @@ struct Day {
         }
         if (auto* look = runtime->engine->CurrentScene()->FindFirst<LookAt>()) look->SetEnabled(true);
         ctx.RunFrames(1);
-    }
-    ~Day() {
-        runtime.reset();
-        prefs.reset();
-        std::filesystem::remove_all(dir);
     }
 };
 

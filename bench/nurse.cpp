@@ -3,44 +3,21 @@
 // step of her navigation agent. Target: under 10 µs a frame.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <iostream>
-
-#include "app/App.h"
+#include "support/FreshGame.h"
 #include "game/nurse/Nurse.h"
 #include "game/player/PlayerControl.h"
 #include "platform/NavAgent.h"
-#include "platform/Scene.h"
-#include "runtime/core/Script.h"
 #include "runtime/nav/DetourNav.h"
-#include "runtime/prefs/SqlitePrefs.h"
 
 namespace {
 
-struct Chase {
-    std::string dir;
-    std::unique_ptr<SqlitePrefs> prefs;
-    std::unique_ptr<Runtime> runtime;
+struct Chase : FreshGame {
     Nurse* nurse = nullptr;
     DetourNav* nav = nullptr;
     GameObject* player = nullptr;
 
-    Chase() {
-        dir = (std::filesystem::temp_directory_path() / ("nw-bench-nurse-" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(dir);
-        std::string error;
-        prefs = SqlitePrefs::Open(dir, error);
-        RunOptions o;
-        o.headless = true;
-        runtime = CreateRuntime(o, *prefs);
-        if (!runtime->engine->LoadNow("MainGame", error)) {
-            std::cerr << error << "\n";
-            return;
-        }
-        ScriptContext ctx(*runtime->engine, o.frameSeconds);
-        ctx.RunSeconds(8.0f);  // past the day banner
+    Chase() : FreshGame("nurse") {
+        if (!PlayMainGame()) return;
         Scene& scene = *runtime->engine->CurrentScene();
         nurse = scene.FindFirst<Nurse>();
         nav = runtime->engine->FindSubsystem<DetourNav>();
@@ -48,12 +25,7 @@ struct Chase {
         if (!nurse || !nav || !player) return;
         scene.FindFirst<PlayerControl>()->SetHiding(false);
         nurse->FollowPlayer(true);
-        ctx.RunFrames(2);
-    }
-    ~Chase() {
-        runtime.reset();
-        prefs.reset();
-        std::filesystem::remove_all(dir);
+        Script().RunFrames(2);
     }
 };
 

@@ -4,6 +4,7 @@
 # The build goes to build-fuzz/; the working corpus, grown from the project's own files, to
 # build-fuzz/corpus/TARGET (kept between runs); a crashing input to build-fuzz/crashes/TARGET,
 # with a non-zero exit. The last line says how many inputs ran, how long, the coverage and crashes.
+# NW_FUZZ_MAX_LEN caps the input size (default 16384 bytes; smaller runs faster).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 target=${1:-}
@@ -41,7 +42,7 @@ cd "$crashes"
 set +e
 # -fork runs JOBS workers and survives none of their crashes quietly: each is reported and kept.
 "$build/fuzz_$target" -fork="$jobs" -ignore_crashes=0 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-  -max_len=16384 -dict="$here/tests/fuzz/$target.dict" -close_fd_mask=3 -print_final_stats=1 \
+  -max_len="${NW_FUZZ_MAX_LEN:-16384}" -dict="$here/tests/fuzz/$target.dict" -close_fd_mask=3 -print_final_stats=1 \
   -artifact_prefix="$crashes/" "$corpus" >"$log" 2>&1
 rc=$?
 set -e

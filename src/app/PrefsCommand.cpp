@@ -40,7 +40,7 @@ std::string Number(double v) {
 
 bool CheckKnownPref(const std::string& key, const std::string& text, std::string& error) {
     if (!ValidKey(key)) return true;  // SetPrefFromText says why
-    const KnownKey* known = FindKnownKey(key);
+    const StoredKey* known = FindKnownKey(key);
     if (!known) {
         const std::string near = NearestKnownKey(key);
         error = "'" + key + "' is not a key the game uses" + (near.empty() ? "" : " (did you mean '" + near + "'?)") +
@@ -81,7 +81,7 @@ bool SetPrefFromText(Prefs& prefs, const std::string& key, const std::string& te
         error = "the key '" + key + "' must be printable ASCII with no spaces";
         return false;
     }
-    const KnownKey* known = FindKnownKey(key);
+    const StoredKey* known = FindKnownKey(key);
     bool storedAsFloat = known && known->isFloat;
     for (const Prefs::Entry& e : prefs.All())
         if (e.key == key) storedAsFloat = storedAsFloat || e.isFloat;

@@ -83,6 +83,32 @@ TEST(CommandLine, ARecordingCutShortByAFullDiskFailsTheRun) {
     EXPECT_EQ(roomy.status, 0) << roomy.err;
 }
 
+TEST(CommandLine, AScreenshotOnAFullDiskFailsTheRunNamingTheFile) {
+    const std::string folder = ScratchFile("full-shots");
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "/shot.png";
+    std::vector<std::string> env = FullDiskEnv(folder);
+    env.insert(env.end(), {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+    const ProgramRun run = RunProgramFor(
+        NightwardProgram(),
+        {"--windowed", "--size", "320x200", "--scene", kEmptyScene, "--data-dir", ScratchFile("saves"), "--seconds", "0.1",
+         "--screenshot", file},
+        env, 120);
+    EXPECT_EQ(run.status, 1) << "reported written: " << run.out << run.err;
+    EXPECT_NE(run.err.find(file), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+}
+
+TEST(CommandLine, ANavmeshCacheThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
+    const std::string saves = ScratchFile("nav-saves");
+    const ProgramRun run = RunProgramFor(
+        NightwardProgram(), {"--headless", "--scene", NW_FIXTURES "/nav_walls.json", "--data-dir", saves, "--seconds", "0.1"},
+        FullDiskEnv(saves + "/navcache"), 60);
+    EXPECT_EQ(run.status, 0) << run.err;  // a cache is only a cache
+    EXPECT_NE(run.err.find(saves + "/navcache"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+}
+
 TEST(CommandLine, AWindowedScriptRunEndsOnSigterm) {
     const std::string ready = ScratchFile("ready.png");
     const std::string script = ScratchFile("long.nws");

@@ -13,6 +13,14 @@ struct SixthSenseTest : NurseTest {
     void Potions(int n) {
         for (int i = 0; i < n; ++i) player->CollectSixthSense();
     }
+    // A view opened 12 m from her, and a second later she is 6 m away: it ends early.
+    void ViewThenSheClosesIn() {
+        PlayerAt(12.0f);
+        nurse->ToggleNurseCam(true);
+        w.Seconds(1.0f);
+        PlayerAt(6.0f);
+        w.Frames(1);
+    }
     bool Frozen() { return !w.Get<FirstPersonController>("Player")->Enabled(); }
     bool Viewing() {
         return nurse->IsNurseMode() && w.Active("Nurse/Body/Head/NurseCam") && !w.Active("HUD") &&
@@ -56,11 +64,7 @@ TEST_F(SixthSenseTest, AtTenMetresItIsRefusedWithTheTipAndAViewOnIsNotEnded) {
 
 TEST_F(SixthSenseTest, WhenSheClosesInTheViewReturnsAtOnceButThePlayerWaitsFiveSeconds) {
     Potions(1);
-    PlayerAt(12.0f);
-    nurse->ToggleNurseCam(true);
-    w.Seconds(1.0f);
-    PlayerAt(6.0f);
-    w.Frames(1);
+    ViewThenSheClosesIn();
     EXPECT_TRUE(Back());
     EXPECT_TRUE(Frozen());
     w.Seconds(3.8f);
@@ -72,11 +76,7 @@ TEST_F(SixthSenseTest, WhenSheClosesInTheViewReturnsAtOnceButThePlayerWaitsFiveS
 TEST_F(SixthSenseTest, ASecondViewAfterAnEarlyEndIsCutShortByTheFirst) {
     Potions(2);
     agent->SetStopped(true);
-    PlayerAt(12.0f);
-    nurse->ToggleNurseCam(true);
-    w.Seconds(1.0f);
-    PlayerAt(6.0f);
-    w.Frames(1);
+    ViewThenSheClosesIn();
     w.Seconds(1.0f);
     PlayerAt(12.0f);
     nurse->ToggleNurseCam(true);
@@ -100,11 +100,7 @@ TEST_F(SixthSenseTest, WithNoPotionNothingHappens) {
 
 TEST_F(SixthSenseTest, ACaptureDuringTheFrozenTailLeavesThePlayerStill) {
     Potions(1);
-    PlayerAt(12.0f);
-    nurse->ToggleNurseCam(true);
-    w.Seconds(1.0f);
-    PlayerAt(6.0f);
-    w.Frames(1);
+    ViewThenSheClosesIn();
     player->Die();
     w.Seconds(5.0f);
     EXPECT_TRUE(Frozen());

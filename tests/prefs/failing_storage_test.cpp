@@ -20,12 +20,26 @@ TEST(FailingStorage, PrefsSetOnAFullDiskFailsWithTheCauseWhileTheGameRuns) {
     ASSERT_TRUE(game) << error;
     game->SetInt("days", 3);
 
-    const ProgramRun set = RunProgramFor(NightwardProgram(), {"prefs", "set", "days", "5", "--data-dir", dir.Path()},
-                                         FullDiskEnv(dir.Path()));
-    EXPECT_EQ(set.status, 1) << "reported saved: " << set.err;
-    EXPECT_NE(set.err.find("nothing was saved to " + dir / "prefs.db"), std::string::npos) << set.err;
-    EXPECT_NE(set.err.find("disk is full"), std::string::npos) << set.err;
-    EXPECT_EQ(set.err.find("rollback"), std::string::npos) << "the wrong cause: " << set.err;
+    const struct {
+        long long room;  // bytes the disk still takes
+        int status;
+        const char* says;
+    } disks[] = {
+        {0, 2, "cannot save to "},            // full before the store opens: its first write fails
+        {6000, 1, "nothing was saved to "},  // room for the open's write, not for the value's
+    };
+    for (const auto& disk : disks)
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"prefs", "set", "days", "5"},
+                                                     {"--set", "days=5", "--headless", "--seconds", "0"}}) {
+            SCOPED_TRACE(args[0] + " with room for " + std::to_string(disk.room) + " bytes");
+            std::vector<std::string> withDir = args;
+            withDir.insert(withDir.end(), {"--data-dir", dir.Path()});
+            const ProgramRun set = RunProgramFor(NightwardProgram(), withDir, FullDiskEnv(dir.Path(), disk.room));
+            EXPECT_EQ(set.status, disk.status) << "reported saved: " << set.err;
+            EXPECT_NE(set.err.find(disk.says + dir / "prefs.db"), std::string::npos) << set.err;
+            EXPECT_NE(set.err.find("disk is full"), std::string::npos) << set.err;
+            EXPECT_EQ(set.err.find("rollback"), std::string::npos) << "the wrong cause: " << set.err;
+        }
     game.reset();
 
     const ProgramRun get = RunProgramFor(NightwardProgram(), {"prefs", "get", "days", "--data-dir", dir.Path()});

@@ -185,6 +185,26 @@ TEST(SqlitePrefs, RefusesAStoreItCannotRead) {
              WriteBytes(f, bytes);
          },
          "damaged"},
+        {"rows out of key order, every row still readable",
+         [](const std::string& f) {
+             MakeRealStore(f, 3);  // keys ...-0, ...-1, ...-2 in one leaf page, in key order
+             std::string bytes = ReadBytes(f);
+             const std::string first = "key-with-a-long-name-to-fill-pages-0", last = "key-with-a-long-name-to-fill-pages-2";
+             const size_t a = bytes.find(first), b = bytes.find(last);
+             ASSERT_TRUE(a != std::string::npos && b != std::string::npos);
+             bytes.replace(a, first.size(), last);  // two keys swapped in place: the page's order is broken
+             bytes.replace(b, last.size(), first);
+             WriteBytes(f, bytes);
+         },
+         "damaged"},
+        {"a header asking for a newer writer (found by fuzzing: opened, then every save failed)",
+         [](const std::string& f) {
+             MakeRealStore(f, 1);
+             std::string bytes = ReadBytes(f);
+             bytes[18] = 3;
+             WriteBytes(f, bytes);
+         },
+         "newer SQLite"},
         {"an int out of range",
          [](const std::string& f) {
              MakeRealStore(f, 1);

@@ -23,9 +23,13 @@ inline std::string NightwardProgram() {
 
 // The environment that gives a program a full disk in one folder (tests/support/FullDisk.cpp).
 inline std::vector<std::string> FullDiskEnv(const std::string& dir, long long bytesFirst = 0) {
-    // A sanitizer runtime must come first; it may, when loaded, check the order of the rest.
-    return {"LD_PRELOAD=" NW_FULL_DISK_LIB, "NW_FULL_DISK_DIR=" + dir, "NW_FULL_DISK_AFTER=" + std::to_string(bytesFirst),
-            "ASAN_OPTIONS=verify_asan_link_order=0:" + std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "")};
+    // Added to what is preloaded already (the sanitized suite keeps the GL driver loaded that way);
+    // a sanitizer runtime would otherwise insist on coming first.
+    const char* preloaded = std::getenv("LD_PRELOAD");
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {std::string("LD_PRELOAD=" NW_FULL_DISK_LIB) + (preloaded && *preloaded ? std::string(":") + preloaded : ""),
+            "NW_FULL_DISK_DIR=" + dir, "NW_FULL_DISK_AFTER=" + std::to_string(bytesFirst),
+            "ASAN_OPTIONS=verify_asan_link_order=0:" + std::string(asan ? asan : "")};
 }
 
 struct ProgramRun {

@@ -89,3 +89,18 @@ Buffer Pluck(int rate, float freq, float seconds, float decay, uint32_t seed) {
     }
     return b;
 }
+
+Buffer Wood(const Buffer& driver) { return Formants(driver, {220, 560, 1250, 2600}, 9.0f); }
+
+Buffer Creak(int rate, float seconds, float lo, float hi, uint32_t seed) {
+    Rng r(seed);
+    const float a = r.Range(0.0f, 6.0f), c = r.Range(1.3f, 2.2f);
+    Buffer drive = Impulses(rate, seconds, [=](float t) {
+        const float x = t / seconds;
+        return lo + (hi - lo) * (0.5f + 0.5f * std::sin(kPi * x * c + a)) * std::sin(kPi * x);
+    }, 0.08f, seed);
+    Buffer b = Formants(drive, {480, 1150, 2300, 3400}, 22.0f);
+    Shape(b, [=](float t) { return std::pow(std::sin(kPi * std::min(t / seconds, 1.0f)), 0.6f); });
+    Normalize(b, 1.0f);
+    return b;
+}

@@ -17,5 +17,9 @@ Buffer Clang(int rate, float base, float ring, uint32_t seed);
 Buffer Formants(const Buffer& source, const std::vector<float>& centres, float q);
 // Impulses at a rate that follows r(t) Hz, with random jitter; a stick-slip or engine driver.
 Buffer Impulses(int rate, float seconds, const std::function<float(float)>& r, float jitter, uint32_t seed);
+// Wood resonances excited by a driver: the body of a door or a plank.
+Buffer Wood(const Buffer& driver);
+// Stick-slip creak of old hinges: impulses at a wandering rate through wood and iron resonances.
+Buffer Creak(int rate, float seconds, float lo, float hi, uint32_t seed);
 // Plucked string (Karplus-Strong) at freq, decaying over about decay seconds.
 Buffer Pluck(int rate, float freq, float seconds, float decay, uint32_t seed);

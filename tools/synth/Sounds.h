@@ -12,6 +12,7 @@ struct SoundRecipe {
     Buffer (*make)();
 };
 
-std::vector<SoundRecipe> BodySounds();   // the player, the Nurse, wounds
-std::vector<SoundRecipe> WorldSounds();  // doors, items, machines, traps
-std::vector<SoundRecipe> MoodSounds();   // drones, voices, stings, scares
+std::vector<SoundRecipe> BodySounds();    // the player, the Nurse, wounds
+std::vector<SoundRecipe> WorldSounds();   // doors, items, the gun, machines
+std::vector<SoundRecipe> HazardSounds();  // knocks, gas, traps, scare props
+std::vector<SoundRecipe> MoodSounds();    // drones, voices, stings, scares

@@ -1,4 +1,4 @@
-// Doors, items, the gun, machines and traps.
+// Doors, items, the gun and the machines.
 #include <cmath>
 
 #include "Kit.h"
@@ -8,23 +8,6 @@ namespace {
 
 constexpr int kRate = 44100;
 using K = Biquad::Kind;
-
-// Wood resonances excited by a driver: the body of a door or a plank.
-Buffer Wood(const Buffer& driver) { return Formants(driver, {220, 560, 1250, 2600}, 9.0f); }
-
-// Stick-slip creak of old hinges: impulses at a wandering rate through wood and iron resonances.
-Buffer Creak(float seconds, float lo, float hi, uint32_t seed) {
-    Rng r(seed);
-    const float a = r.Range(0.0f, 6.0f), c = r.Range(1.3f, 2.2f);
-    Buffer drive = Impulses(kRate, seconds, [=](float t) {
-        const float x = t / seconds;
-        return lo + (hi - lo) * (0.5f + 0.5f * std::sin(kPi * x * c + a)) * std::sin(kPi * x);
-    }, 0.08f, seed);
-    Buffer b = Formants(drive, {480, 1150, 2300, 3400}, 22.0f);
-    Shape(b, [=](float t) { return std::pow(std::sin(kPi * std::min(t / seconds, 1.0f)), 0.6f); });
-    Normalize(b, 1.0f);
-    return b;
-}
 
 Buffer Latch(float weight, uint32_t seed) {
     Buffer b(kRate, 0.2f);
@@ -37,8 +20,8 @@ Buffer Latch(float weight, uint32_t seed) {
 Buffer DoorOpen() {
     Buffer b(kRate, 2.2f);
     b.Mix(Latch(1.0f, 10), 0.0f, 0.5f);
-    b.Mix(Creak(1.5f, 25, 140, 11), 0.12f, 0.9f);
-    b.Mix(Creak(0.6f, 60, 200, 12), 0.9f, 0.4f);
+    b.Mix(Creak(kRate, 1.5f, 25, 140, 11), 0.12f, 0.9f);
+    b.Mix(Creak(kRate, 0.6f, 60, 200, 12), 0.9f, 0.4f);
     return Reverb(b, 0.6f, 0.45f, 0.25f, 1.2f);
 }
 
@@ -56,8 +39,8 @@ Buffer DoorClose() {
 // The hinges groaning as a door swings shut, before it lands.
 Buffer DoorCreak() {
     Buffer b(kRate, 1.1f);
-    b.Mix(Creak(0.8f, 35, 170, 13), 0.0f, 0.8f);
-    b.Mix(Creak(0.3f, 80, 240, 14), 0.55f, 0.35f);
+    b.Mix(Creak(kRate, 0.8f, 35, 170, 13), 0.0f, 0.8f);
+    b.Mix(Creak(kRate, 0.3f, 80, 240, 14), 0.55f, 0.35f);
     return Reverb(b, 0.6f, 0.45f, 0.25f, 1.0f);
 }
 
@@ -66,7 +49,7 @@ Buffer DoorStop() {
     Buffer b(kRate, 0.7f);
     b.Mix(Wood(Burst(kRate, 70, 700, 0.002f, 0.04f, 15)), 0.0f, 1.2f);
     b.Mix(Thump(kRate, 120, 60, 0.02f, 0.07f), 0.0f, 0.5f);
-    b.Mix(Creak(0.2f, 90, 160, 16), 0.03f, 0.2f);
+    b.Mix(Creak(kRate, 0.2f, 90, 160, 16), 0.03f, 0.2f);
     return Reverb(b, 0.5f, 0.4f, 0.2f, 0.8f);
 }
 
@@ -89,7 +72,7 @@ Buffer DoorLocked() {
 Buffer StorageOpen() {
     Buffer b(kRate, 1.3f);
     b.Mix(Latch(0.6f, 70), 0.0f, 0.6f);
-    b.Mix(Creak(0.55f, 90, 320, 71), 0.08f, 0.55f);
+    b.Mix(Creak(kRate, 0.55f, 90, 320, 71), 0.08f, 0.55f);
     b.Mix(Clang(kRate, 430, 0.35f, 72), 0.55f, 0.22f);
     b.Mix(Tick(kRate, 2600, 0.01f, 73), 0.6f, 0.2f);
     return Reverb(b, 0.4f, 0.4f, 0.2f, 0.7f);
@@ -222,7 +205,7 @@ Buffer MetalBreak() {
 Buffer WoodBreak() {
     Buffer b(kRate, 1.6f);
     Rng r(150);
-    Buffer strain = Creak(0.35f, 80, 300, 151);
+    Buffer strain = Creak(kRate, 0.35f, 80, 300, 151);
     b.Mix(strain, 0.0f, 0.5f);
     for (int k = 0; k < 12; ++k) b.Mix(Wood(Burst(kRate, 300, 5000, 0.001f, r.Range(0.005f, 0.02f), 152 + k)), 0.33f + r.Range(0.0f, 0.12f), r.Range(0.6f, 1.5f));
     b.Mix(Thump(kRate, 130, 60, 0.02f, 0.06f), 0.34f, 0.8f);
@@ -364,117 +347,6 @@ Buffer ShellMaker() {
     return Reverb(b, 0.65f, 0.45f, 0.25f, 1.5f);
 }
 
-// Three slow knocks on a wooden door somewhere down the corridor.
-Buffer Knock() {
-    Buffer b(kRate, 1.0f);
-    const float times[] = {0.0f, 0.33f, 0.62f};
-    const float force[] = {1.0f, 0.85f, 1.1f};
-    for (int k = 0; k < 3; ++k) {
-        b.Mix(Wood(Burst(kRate, 60, 1200, 0.001f, 0.025f, 270 + k)), times[k], 2.2f * force[k]);
-        b.Mix(Thump(kRate, 150, 95, 0.015f, 0.05f), times[k], 0.7f * force[k]);
-    }
-    Filter(b, K::LowPass, 2800.0f, 0.7f);
-    return Reverb(b, 0.85f, 0.5f, 0.45f, 2.2f);
-}
-
-// Pressurised gas escaping: a valve's burst, then a steady, fluttering hiss.
-Buffer GasHiss() {
-    const float len = 3.6f;
-    Buffer b = WhiteNoise(kRate, len, 280);
-    Filter(b, K::HighPass, 2200.0f, 0.7f);
-    Filter(b, K::Peak, 5500.0f, 1.0f, 6.0f);
-    Rng r(281);
-    const float p = r.Range(0.0f, 6.0f);
-    Shape(b, [=](float t) {
-        return AttackHoldRelease(t, 0.05f, 2.0f, 1.5f) * (0.85f + 0.1f * std::sin(2 * kPi * 7.3f * t + p) + 0.05f * std::sin(2 * kPi * 13 * t)) *
-               (1.0f + 0.8f * std::exp(-t / 0.15f));
-    });
-    b.Mix(Clang(kRate, 700, 0.05f, 282), 0.0f, 0.3f);
-    return Reverb(b, 0.5f, 0.6f, 0.15f, 0.8f);
-}
-
-// A tripwire snapping: the wire's twang and its whipping recoil.
-Buffer WireSnap() {
-    Buffer b(kRate, 1.2f);
-    b.Mix(Burst(kRate, 3000, 12000, 0.0003f, 0.003f, 290), 0.0f, 0.35f);
-    Buffer twang = Pluck(kRate, 196.0f, 1.0f, 0.7f, 291);
-    Filter(twang, K::HighPass, 150.0f, 0.7f);
-    Saturate(twang, 2.0f);  // a steel wire's buzz
-    b.Mix(twang, 0.0f, 0.8f);
-    b.Mix(Pluck(kRate, 293.0f, 0.8f, 0.4f, 292), 0.002f, 0.4f);
-    Buffer whip = WhiteNoise(kRate, 0.22f, 293);
-    Filter(whip, K::BandPass, [](float t) { return 4000.0f - 14000.0f * t; }, 2.0f);
-    Shape(whip, [](float t) { return std::sin(kPi * t / 0.22f); });
-    b.Mix(whip, 0.01f, 0.35f);
-    return Reverb(b, 0.5f, 0.5f, 0.18f, 0.8f);
-}
-
-// A spear shooting out of the wall: the whoosh and the shaft juddering in the wood.
-Buffer Spear() {
-    Buffer b(kRate, 1.3f);
-    Buffer whoosh = PinkNoise(kRate, 0.36f, 300);
-    Filter(whoosh, K::BandPass, [](float t) { return 500.0f + 2600.0f * std::sin(kPi * t / 0.36f); }, 1.6f);
-    Shape(whoosh, [](float t) { return std::pow(std::sin(kPi * t / 0.36f), 2.0f); });
-    b.Mix(whoosh, 0.0f, 0.8f);
-    b.Mix(Thump(kRate, 170, 80, 0.015f, 0.05f), 0.3f, 1.0f);
-    b.Mix(Wood(Burst(kRate, 100, 2000, 0.001f, 0.03f, 301)), 0.3f, 1.5f);
-    b.Mix(Clang(kRate, 900, 0.1f, 302), 0.3f, 0.3f);
-    Buffer judder = SineSweep(kRate, 0.7f, [](float) { return 95.0f; });
-    Shape(judder, [](float t) { return std::exp(-t / 0.18f) * (0.5f + 0.5f * std::sin(2 * kPi * 22 * t)); });
-    Saturate(judder, 2.0f);
-    b.Mix(judder, 0.3f, 0.45f);
-    return Reverb(b, 0.55f, 0.5f, 0.2f, 1.0f);
-}
-
-// A spinning blade: the motor's buzz, the teeth's whine and grit, steady enough to loop.
-Buffer SawLoop() {
-    const float len = 3.0f;
-    Buffer motor = Saw(kRate, len + 1.0f, [](float t) { return 150.0f * (1.0f + 0.01f * std::sin(2 * kPi * t / 1.0f)); }, 40);
-    Filter(motor, K::BandPass, 1100.0f, 0.9f);
-    Buffer whine = SineSweep(kRate, len + 1.0f, [](float t) { return 3150.0f * (1.0f + 0.01f * std::sin(2 * kPi * t / 1.0f)); });
-    motor.Mix(whine, 0.0f, 0.05f);
-    Buffer grit = WhiteNoise(kRate, len + 1.0f, 310);
-    Filter(grit, K::BandPass, 4200.0f, 1.2f);
-    Shape(grit, [](float t) { return 0.4f + 0.6f * std::pow(0.5f + 0.5f * std::sin(2 * kPi * 40 * t), 3.0f); });
-    motor.Mix(grit, 0.0f, 0.35f);
-    Saturate(motor, 1.8f);
-    RemoveDc(motor);
-    return Loop(motor, 0.5f, len, 0.3f);
-}
-
-// A foothold trap springing shut: trigger click, steel jaws, the chain jumping.
-Buffer FootTrap() {
-    Buffer b(kRate, 1.2f);
-    b.Mix(Tick(kRate, 4800, 0.004f, 320), 0.0f, 0.6f);
-    b.Mix(Clang(kRate, 640, 0.3f, 321), 0.025f, 1.0f);
-    b.Mix(Clang(kRate, 890, 0.2f, 322), 0.03f, 0.6f);
-    b.Mix(Thump(kRate, 200, 90, 0.01f, 0.05f), 0.025f, 0.9f);
-    Rng r(323);
-    for (int k = 0; k < 8; ++k) b.Mix(Clang(kRate, r.Range(1800, 3000), 0.02f, 330 + k), 0.1f + k * r.Range(0.03f, 0.06f), r.Range(0.1f, 0.25f));
-    Saturate(b, 1.5f);
-    return Reverb(b, 0.55f, 0.45f, 0.22f, 1.0f);
-}
-
-// Hitting the trap's jaws trying to break free.
-Buffer TrapHit() {
-    Buffer b(kRate, 0.6f);
-    b.Mix(Clang(kRate, 720, 0.12f, 340), 0.0f, 0.8f);
-    b.Mix(Thump(kRate, 160, 90, 0.01f, 0.04f), 0.0f, 0.6f);
-    b.Mix(Clang(kRate, 2500, 0.02f, 341), 0.05f, 0.2f);
-    return Reverb(b, 0.45f, 0.5f, 0.18f, 0.7f);
-}
-
-// The jaws prised open and dropped.
-Buffer TrapRelease() {
-    Buffer b(kRate, 1.4f);
-    Buffer strain = Creak(0.4f, 120, 400, 350);
-    b.Mix(strain, 0.0f, 0.5f);
-    b.Mix(Clang(kRate, 590, 0.3f, 351), 0.42f, 0.9f);
-    b.Mix(Thump(kRate, 150, 70, 0.02f, 0.06f), 0.42f, 0.8f);
-    b.Mix(Clang(kRate, 610, 0.2f, 352), 0.6f, 0.35f);
-    return Reverb(b, 0.55f, 0.45f, 0.22f, 1.0f);
-}
-
 }  // namespace
 
 std::vector<SoundRecipe> WorldSounds() {
@@ -501,13 +373,5 @@ std::vector<SoundRecipe> WorldSounds() {
         {"lever", false, 0.85f, "a breaker lever ratcheting and clanking home", Lever},
         {"circuit-on", false, 0.7f, "a relay closing and power humming into a circuit", CircuitOn},
         {"shell-maker", false, 0.8f, "the shell maker's motor, presses, hiss and ding", ShellMaker},
-        {"knock", false, 0.85f, "three slow knocks on a door down the corridor", Knock},
-        {"gas-hiss", false, 0.5f, "a valve bursting and gas hissing out", GasHiss},
-        {"wire-snap", false, 0.85f, "a tripwire snapping and whipping back", WireSnap},
-        {"spear", false, 0.9f, "a spear shooting out and juddering in the wood", Spear},
-        {"saw", true, 0.6f, "a spinning saw blade, steady", SawLoop},
-        {"foot-trap", false, 0.9f, "a foothold trap snapping shut, its chain jumping", FootTrap},
-        {"trap-hit", false, 0.75f, "striking the trap's jaws to break free", TrapHit},
-        {"trap-release", false, 0.8f, "the trap's jaws prised open and dropped", TrapRelease},
     };
 }

@@ -12,7 +12,7 @@ namespace {
 
 std::vector<SoundRecipe> AllSounds() {
     std::vector<SoundRecipe> all = BodySounds();
-    for (auto part : {WorldSounds(), MoodSounds()}) all.insert(all.end(), part.begin(), part.end());
+    for (auto part : {WorldSounds(), HazardSounds(), MoodSounds()}) all.insert(all.end(), part.begin(), part.end());
     return all;
 }
 

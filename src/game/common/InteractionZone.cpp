@@ -1,26 +1,18 @@
 #include "game/common/InteractionZone.h"
 
 #include "game/common/Tags.h"
+#include "game/common/ZoneVolume.h"
 #include "platform/Behaviour.h"
 #include "platform/Binder.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Ui.h"
 
-namespace {
-// The owner's trigger volume: the one the zone's enter and leave notices come from.
-const Collider* TriggerOf(const Behaviour& owner) {
-    for (Collider* c : owner.Object().GetComponents<Collider>())
-        if (c->IsTrigger()) return c;
-    return nullptr;
-}
-}  // namespace
-
 void InteractionZone::Bind(Binder& b) { b("InteractionButton", button_); }
 
 void InteractionZone::Enter(const Collider& other) {
     if (!button_ || !IsPlayer(other)) return;
-    volume_ = TriggerOf(*owner_);
+    volume_ = ZoneVolume(*owner_);
     button_->Object().SetActive(true);
     // A volume deactivated or disabled by someone else sends no leave notice: the button drops
     // the action itself once the zone no longer stands.

@@ -1,8 +1,49 @@
 #pragma once
-// The progress wipe: the keys a used-up day budget clears, shared by GameControl and `nightward prefs`.
+// The stored keys: all of them with their ranges (checked by `nightward prefs set`), and the
+// progress wipe's, which a used-up day budget clears, shared by GameControl and `nightward prefs`.
 #include <array>
 
 class Prefs;
+
+struct StoredKey {
+    const char* key;
+    bool isFloat;
+    double min, max;  // inclusive
+};
+
+inline constexpr double KEY_NO_LIMIT = 2147483647.0;
+
+// Every key the game stores, with the range its writers keep to (a new key goes here too).
+inline constexpr StoredKey STORED_KEYS[] = {
+    {"days", false, 0, KEY_NO_LIMIT},
+    {"nursekeycollected", false, 0, 1},
+    {"mainkey", false, 0, 1},
+    {"fusescollected", false, 0, 3},
+    {"sixthsensecount", false, 0, KEY_NO_LIMIT},  // no limit in ghost mode
+    {"shellcount", false, 0, 3},
+    {"crowbarcollected", false, 0, 1},
+    {"guncollected", false, 0, 1},
+    {"fuelcollected", false, 0, 1},
+    {"antinurseshellcollected", false, 0, 1},
+    {"generatorup", false, 0, 1},
+    {"fuelplaced", false, 0, 1},
+    {"placedfuses", false, 0, 3},
+    {"mainhallfuse", false, 0, 1},
+    {"bulletgenerationallowed", false, 0, 1},
+    {"difficulty", false, 0, 3},
+    {"firsttime", false, 0, 1},
+    {"crowbarrandom", false, 0, 3},
+    {"nursekeyrandom", false, 0, 2},
+    {"sensitivity", true, 0.01, 10},
+    {"quality", false, 1, 3},
+    {"resolution", false, 0, 2},
+    {"adcounter", false, 0, KEY_NO_LIMIT},
+    {"brightness", true, 0, 1},
+    {"fieldofview", true, 50, 100},
+    {"brightnesschecked", false, 0, 1},
+    {"inverty", false, 0, 1},
+    {"headbob", false, 0, 1},
+};
 
 // In the order the wipe writes them, "days" last.
 inline constexpr std::array<const char*, 15> PROGRESS_WIPE_KEYS = {

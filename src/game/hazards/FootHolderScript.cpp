@@ -3,7 +3,7 @@
 #include "game/common/Show.h"
 #include "game/common/Tags.h"
 #include "game/player/MovementControls.h"
-#include "game/world/ZoneVolume.h"
+#include "game/common/ZoneVolume.h"
 #include "platform/Animation.h"
 #include "platform/Binder.h"
 #include "platform/Physics.h"

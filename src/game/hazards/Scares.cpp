@@ -1,6 +1,7 @@
 #include "game/hazards/Scares.h"
 
 #include "game/common/Show.h"
+#include "game/common/Tags.h"
 #include "game/gameflow/GameControl.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
@@ -11,10 +12,6 @@
 #include "platform/Time.h"
 
 namespace {
-constexpr const char* PLAYER_TAG = "Player";
-constexpr const char* ENEMY_TAG = "Enemy";
-
-bool IsPlayer(const Collider& c) { return c.Object().Tag() == PLAYER_TAG; }
 // The chance draw of a trigger, made only once its tag and gate tests have passed.
 bool Roll(Random& r, int chance) { return r.Range(0, 100) < chance; }
 bool ScareWindow(const GameControl* c) { return c && c->getScare(); }
@@ -67,7 +64,7 @@ void DropDownScare::OnTriggerEnter(Collider& other) {
 }
 
 void DropDownDisappear::OnTriggerEnter(Collider& other) {
-    if (other.Object().Tag() == ENEMY_TAG) Object().SetActive(false);
+    if (IsEnemy(other)) Object().SetActive(false);
 }
 
 void GasSmokeScare::Bind(Binder& b) {

@@ -3,7 +3,7 @@
 #include "game/common/Show.h"
 #include "game/common/Tags.h"
 #include "game/player/PlayerControl.h"
-#include "game/world/ZoneVolume.h"
+#include "game/common/ZoneVolume.h"
 #include "platform/Binder.h"
 #include "platform/Prefs.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/common/Show.h"
 #include "game/player/PlayerControl.h"
-#include "game/world/ZoneVolume.h"
+#include "game/common/ZoneVolume.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/Binder.h"

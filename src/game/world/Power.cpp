@@ -1,6 +1,7 @@
 #include "game/world/Power.h"
 
 #include "game/common/Show.h"
+#include "game/common/ZoneVolume.h"
 #include "game/player/PlayerControl.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
@@ -16,13 +17,6 @@ void Show(const std::vector<GameObject*>& group, bool on = true) {
     for (GameObject* o : group) ::Show(o, on);
 }
 void Hide(const std::vector<GameObject*>& group) { Show(group, false); }
-
-// The zone's own volume: the object's trigger, not a solid body it may also carry.
-Collider* OwnTrigger(const Behaviour& b) {
-    for (Collider* c : b.Object().GetComponents<Collider>())
-        if (c->IsTrigger()) return c;
-    return nullptr;
-}
 }  // namespace
 
 void GeneratorTrigger::Bind(Binder& b) {
@@ -64,7 +58,7 @@ void GeneratorTrigger::CheckGeneratorStatus() {
         Show(ActivationLights);
         Hide(DeactivationLights);
         if (HallFuse) HallFuse->StandbyGeneratorMode();
-        Disable(OwnTrigger(*this));
+        DisableZoneVolume(*this);
     } else if (Player) {
         Player->ShowTip(HallwayRequiredTip);
     }
@@ -122,7 +116,7 @@ void BulletMaker::Bind(Binder& b) {
 
 // No second shell while one is held.
 void BulletMaker::Start() {
-    if (GetPrefs().GetInt(ANTI_NURSE_SHELL_COLLECTED, 0) == 1) Disable(OwnTrigger(*this));
+    if (GetPrefs().GetInt(ANTI_NURSE_SHELL_COLLECTED, 0) == 1) DisableZoneVolume(*this);
 }
 
 void BulletMaker::GenerateBullet() {
@@ -136,6 +130,6 @@ void BulletMaker::GenerateBullet() {
         AntiNurseBullet->GetTransform().SetPosition(BulletSpawnPoint->GetTransform().Position());
     PlayFromStart(BulletSpawnedSound);
     Show(AntiNurseBullet);
-    Disable(OwnTrigger(*this));
+    DisableZoneVolume(*this);
     zone.Release();
 }

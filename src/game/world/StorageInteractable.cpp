@@ -1,7 +1,7 @@
 #include "game/world/StorageInteractable.h"
 
 #include "game/common/Show.h"
-#include "game/world/ZoneVolume.h"
+#include "game/common/ZoneVolume.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/Binder.h"

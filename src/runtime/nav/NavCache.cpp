@@ -1,5 +1,6 @@
 #include "runtime/nav/NavCache.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -62,6 +63,7 @@ bool WriteNavCache(const std::string& dir, uint64_t hash, const std::vector<uint
     const std::string path = NavCachePath(dir, hash);
     const std::string temp = path + ".tmp" + std::to_string(getpid());
     {
+        errno = 0;
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         Header h;
         std::memcpy(h.magic, kMagic, sizeof kMagic);
@@ -72,8 +74,9 @@ bool WriteNavCache(const std::string& dir, uint64_t hash, const std::vector<uint
         out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
         out.close();
         if (!out) {
+            const std::string why = errno ? std::strerror(errno) : "write failed";
             std::filesystem::remove(temp, ec);
-            return error = "cannot write navmesh cache file " + temp, false;
+            return error = "cannot write navmesh cache file " + temp + ": " + why, false;
         }
     }
     std::filesystem::rename(temp, path, ec);

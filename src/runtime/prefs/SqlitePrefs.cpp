@@ -7,10 +7,11 @@
 #include <cerrno>
 #include <cfloat>
 #include <chrono>
-#include <cstring>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <utility>
@@ -45,7 +46,7 @@ bool IsSpaceError(sqlite3* db, int rc) {
     return (rc & 0xff) == SQLITE_FULL || e == ENOSPC || e == EDQUOT || e == EFBIG;
 }
 
-// The reason a read failed, in the player's words where SQLite's are cryptic.
+// Why an open, a read or a write failed, in the player's words where SQLite's are cryptic.
 std::string Reason(sqlite3* db, int rc) {
     if (IsSpaceError(db, rc)) {
         const int e = db ? sqlite3_system_errno(db) : 0;
@@ -128,8 +129,9 @@ std::string ReadStore(const std::string& file, Loaded& out) {
     if (rc != SQLITE_OK) return Reason(c.db, rc);
     std::string why;
     sqlite3_stmt* st = nullptr;
-    // quick_check reads every page: a garbage or truncated file fails here.
-    rc = sqlite3_prepare_v2(c.db, "PRAGMA quick_check", -1, &st, nullptr);
+    // The full check reads every page and checks the order of the keys: a garbage or truncated
+    // file fails here, and so does one whose rows still read but whose next write would fail.
+    rc = sqlite3_prepare_v2(c.db, "PRAGMA integrity_check", -1, &st, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -141,6 +143,14 @@ std::string ReadStore(const std::string& file, Loaded& out) {
     sqlite3_finalize(st);
     if (!why.empty()) return why;
 
+    // SQLite reads a file whose header asks for a newer writer, but refuses every write to it.
+    {
+        unsigned char header[20] = {};
+        std::ifstream in(file, std::ios::binary);
+        if (in.read(reinterpret_cast<char*>(header), sizeof header) && header[18] > 2)
+            return "its header asks for a newer SQLite to write it (write version " + std::to_string(header[18]) +
+                   "): this build could read it but save nothing";
+    }
     int applicationId = 0, format = 0, tables = 0;
     if (!QueryInt(c.db, "PRAGMA application_id", applicationId, why) ||
         !QueryInt(c.db, "PRAGMA user_version", format, why) ||
@@ -274,8 +284,9 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& dir, std::stri
         ? "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
           "PRAGMA application_id=" + std::to_string(APPLICATION_ID) + "; PRAGMA user_version=" +
           std::to_string(STORE_FORMAT) + "; COMMIT"
-        : "BEGIN IMMEDIATE; COMMIT";
-    if (std::string why = Exec(db.db, init); !why.empty()) return fail(why);
+        : "BEGIN IMMEDIATE; PRAGMA user_version=" + std::to_string(STORE_FORMAT) + "; COMMIT";  // a real write
+    if (std::string why = Exec(db.db, init); !why.empty())
+        return fail(IsSpaceError(db.db, sqlite3_errcode(db.db)) ? Reason(db.db, sqlite3_errcode(db.db)) : why);
 
     {
         const int rc = sqlite3_open_v2(file.c_str(), &checkpointDb.db, SQLITE_OPEN_READWRITE, nullptr);
@@ -380,20 +391,14 @@ void SqlitePrefs::Failed(int rc) { saveError_ = Reason(db_, rc); }
 // Saves every unsaved key in one transaction.
 bool SqlitePrefs::SaveUnsaved() {
     auto abandon = [this](int rc) {
-        Failed(rc);
+        if (rc != SQLITE_OK) Failed(rc);
         // A full disk may already have rolled the transaction back.
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     };
     if (int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) return abandon(rc);
-    for (const std::string& key : unsaved_) {
-        if (!Upsert(key, values_[key])) {
-            const std::string why = saveError_;
-            abandon(SQLITE_ERROR);
-            saveError_ = why;
-            return false;
-        }
-    }
+    for (const std::string& key : unsaved_)
+        if (!Upsert(key, values_[key])) return abandon(SQLITE_OK);  // Upsert kept the reason
     if (int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) return abandon(rc);
     unsaved_.clear();
     saveError_.clear();

@@ -1,9 +1,12 @@
 #include "runtime/render/Renderer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -61,8 +64,19 @@ bool WritePng(const std::string& file, const Image8& image, std::string& error) 
         error = "no frame to write";
         return false;
     }
-    if (!stbi_write_png(file.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        error = "could not write " + file;
+    // Encoded in memory, then written and checked here: stb's own file writer ignores a failed write.
+    std::string png;
+    const auto append = [](void* into, void* data, int size) { static_cast<std::string*>(into)->append(static_cast<char*>(data), size); };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+        error = "could not encode the picture for " + file;
+        return false;
+    }
+    errno = 0;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out) {
+        error = "could not write " + file + ": " + (errno ? std::strerror(errno) : "write failed");
         return false;
     }
     return true;
@@ -107,9 +121,8 @@ bool Renderer::Init() {
     }
     // The lit programs are built when a draw first needs one: a scene uses a few of them.
     blitProgram_ = BuildProgram(kFullscreenVertex, kBlitFragment, why);
-    if (blitProgram_) particleProgram_ = BuildProgram(kParticleVertex, kParticleFragment, why);
-    if (particleProgram_) lineProgram_ = BuildProgram(kLineVertex, kLineFragment, why);
-    if (!lineProgram_) {
+    // Particles and the collider view build their programs when first drawn.
+    if (!blitProgram_) {
         std::cerr << "Renderer: " << why << "; nothing is drawn\n";
         return false;
     }
@@ -165,6 +178,14 @@ void Renderer::BuildAntiAliasing() {
         std::string first = why.substr(0, why.find('\n'));
         std::cerr << "Anti-aliasing pass switched off: " << first << "\n";
     }
+}
+
+GLuint Renderer::ProgramOnce(GLuint& program, const char* vertex, const char* fragment, const char* what) {
+    if (program || warned_.count(what)) return program;  // built, or failed once already
+    std::string why;
+    program = BuildProgram(vertex, fragment, why);
+    if (!program) Warn(what, std::string("Renderer: ") + why + "; " + what + " are not drawn");
+    return program;
 }
 
 GLuint Renderer::LitProgram(int n) {

@@ -146,6 +146,8 @@ private:
     static constexpr int kLitPrograms = 2 * (kMaxLights + 1);
     static int LitIndex(int lights, bool spots) { return lights + (spots ? kMaxLights + 1 : 0); }
     GLuint LitProgram(int index);  // built on first use; 0 when it does not build
+    // Builds program once, when first needed; 0 (said once) when it does not build.
+    GLuint ProgramOnce(GLuint& program, const char* vertex, const char* fragment, const char* what);
     GLuint litPrograms_[kLitPrograms] = {};
     bool litBroken_[kLitPrograms] = {};
     uint64_t litFrame_[kLitPrograms] = {};  // the frame whose shared uniforms it holds

@@ -9,6 +9,7 @@
 #include "platform/Scene.h"
 #include "runtime/physics/DebugShapes.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/render/Shaders.h"
 
 void Renderer::DrawParticles(const Scene& scene, const glm::mat4& viewProj, const Vec3& right, const Vec3& up) {
     std::vector<float> v;
@@ -18,6 +19,7 @@ void Renderer::DrawParticles(const Scene& scene, const glm::mat4& viewProj, cons
     glDisable(GL_CULL_FACE);
     for (ParticleSystem* ps : scene.FindAll<ParticleSystem>()) {
         if (!ps->Object().ActiveInHierarchy() || ps->LiveParticles().empty()) continue;
+        if (!ProgramOnce(particleProgram_, kParticleVertex, kParticleFragment, "particles")) break;
         v.clear();
         for (const Particle& p : ps->LiveParticles()) {
             const Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
@@ -81,7 +83,7 @@ void Renderer::DrawDebugShapes(const Scene& scene, const glm::mat4& viewProj) {
                 line(at({p.radius * d.x, -straight, p.radius * d.y}), at({p.radius * d.x, straight, p.radius * d.y}), c);
         }
     }
-    if (v.empty()) return;
+    if (v.empty() || !ProgramOnce(lineProgram_, kLineVertex, kLineFragment, "collider lines")) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(lineProgram_);
