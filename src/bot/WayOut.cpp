@@ -80,9 +80,15 @@ bool Bot::NextStep() {
     if (!Get("crowbarcollected"))
         return TakeFromStorage(CROWBAR_STORAGES[Get("crowbarrandom") % 4], CROWBAR_ITEM, "crowbarcollected");
     if (!Get("guncollected")) return Pick("Building/NurseRoom/Items/Gun", 1.0f, "guncollected");
-    if (Get("shellcount") < 1) return Pick("Building/NurseRoom/Items/Shell", 0.6f, "shellcount");
+    const bool caged = Active("Building/Storeroom/Items/FuelCage/GoodCage");
+    // One shell for the cage, one to slow her down in the room trap.
+    if (!NurseTrapped() && Get("shellcount") < (caged && !Get("fuelcollected") ? 2 : 1) &&
+        Active("Building/NurseRoom/Items/Shell"))
+        return Pick("Building/NurseRoom/Items/Shell", 0.6f, "shellcount");
     if (!Get("fuelcollected") && !Get("fuelplaced")) {
-        if (Active("Building/Storeroom/Items/FuelCage/GoodCage")) return OpenCage();
+        // The Storeroom is a dead end: hold her in a room before going up.
+        if (!NurseTrapped() && !LureIntoRoom()) return false;
+        if (caged) return OpenCage();
         return Pick("Building/Storeroom/Items/FuelCage", 1.0f, "fuelcollected");
     }
     if (Get("fusescollected") + Get("placedfuses") < 3) return CollectFuses();
