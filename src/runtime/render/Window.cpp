@@ -199,6 +199,7 @@ int RunWindowed(Runtime& runtime) {
             }
             if (live) sdlInput.Handle(e, engine.GetInput(), window.DrawableSize(), window.WindowSize());
         }
+        if (live) renderer.touchControls = sdlInput.TouchDriven();
         if (display->QuitRequested()) quit = true;
     };
 
