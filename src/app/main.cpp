@@ -170,6 +170,9 @@ int main(int argc, char** argv) {
     LogOnly("nightward 0.1.0: " + std::string(options.headless ? "headless" : "window") + " run of '" +
             (options.scene.empty() ? DefaultScene() : options.scene) + "', " + NowUtc());
 
+    // A player wants 60 Hz; every run that must give the same frame on any machine renders at the set scale.
+    options.adaptiveResolution = !options.headless && !bot && options.script.empty() && options.screenshot.empty() &&
+                                 replay.empty();
     auto runtime = CreateRuntime(options, *store);
     if (bot)
         runtime->driver = [&runtime, botOptions](ScriptContext& ctx) {

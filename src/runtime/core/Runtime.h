@@ -29,6 +29,9 @@ struct RunOptions {
     std::string screenshot;        // write the last frame here and exit
     bool offline = false;          // report no network
     bool frameStats = false;       // show the frame timing overlay from the start (F3 toggles it)
+    // Render below the quality's scale while frames run over budget: a player's live run only,
+    // since screenshots, scripts, replays and tests want the same frame on any machine.
+    bool adaptiveResolution = false;
     float frameSeconds = 1.0f / 60.0f;  // the headless clock
 };
 

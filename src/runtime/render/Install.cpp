@@ -30,8 +30,7 @@ void InstallRender(Runtime& runtime) {
     Renderer& renderer = runtime.AddSubsystem(std::make_unique<Renderer>(
         [&window] { return window.DrawableSize(); }, [&window] { window.Swap(); }));
     renderer.overlay = runtime.options.frameStats;
-    // Screenshots and scripts want the same frame on any machine; a player wants 60 Hz.
-    renderer.dynamicResolution = runtime.options.screenshot.empty() && runtime.options.script.empty();
+    renderer.dynamicResolution = runtime.options.adaptiveResolution;
     const bool keepWindowed = runtime.options.windowed || !runtime.options.screenshot.empty();
     services.display = &runtime.Own(std::make_unique<WindowDisplay>(window, renderer, keepWindowed));
 
