@@ -69,6 +69,11 @@ float Bot::NurseSpeedRatio() const {
 void Bot::Evade() {
     ++evading_;
     const Vec3 at = PlayerAt(), nurse = Where("Nurse");
+    // Better than hiding from her: holding her in a room for a minute.
+    if (Flat(nurse, at) > HEELS_METRES + 2.0f && LureIntoRoom()) {
+        --evading_;
+        return;
+    }
     const Waypoint* best = nullptr;
     float bestScore = 1e9f;
     for (const Waypoint& w : route_.Points()) {

@@ -53,7 +53,12 @@ bool Bot::OpenCage() {
 bool Bot::StunAndTakeKey() {
     // Out in the corridor, where nothing stands between her and the gun.
     if (route_.AreaAt(PlayerAt()) == "PowerRoom" && !WalkTo(route_.Find("PowerOutside")->at, 0.5f)) return false;
-    if (!Try("wait-near", {"Nurse", "Player", "6", "60"})) return false;
+    // Held in a room, she comes once it lets her go; else we go towards her.
+    if (NurseTrapped()) Do("wait", {Num(trappedUntil_ - Now() + 4.0f)});
+    for (int tries = 0; Do("wait-near", {"Nurse", "Player", "6", "20"}) != ""; ++tries) {
+        if (DayOver() || tries == 3) return false;
+        Try("walkto", {"Nurse", "8"});
+    }
     if (!Try("aim", {"Nurse"}) || !Try("fire", {"special"})) return false;
     if (!Try("call", {"Nurse", "IsFrozen", "=", "true"})) return false;
     return Try("walkto", {"Nurse", "1.0"}) && Try("use", {}) && Get("mainkey") == 1;
