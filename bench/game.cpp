@@ -3,6 +3,11 @@
 // capture's shake and turn run.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "support/FreshGame.h"
 #include "game/frontend/AdManager.h"
 #include "game/frontend/QualitySetter.h"
@@ -89,6 +94,58 @@ void BM_MainGameStandingFrame(benchmark::State& state) {
     for (auto _ : state) day.runtime->engine->Frame(1.0f / 60.0f);
 }
 BENCHMARK(BM_MainGameStandingFrame);
+
+// "MainGame" with copies more of the building beside it (each 200 m further east): what an idle
+// frame pays per copy, with the player standing and the Nurse waiting.
+std::string SceneWithCopies(int copies, const std::string& dir) {
+    std::ifstream in(std::string(NW_SOURCE_ASSETS) + "/scenes/MainGame.json");
+    nlohmann::json scene = nlohmann::json::parse(in);
+    nlohmann::json building;
+    for (const auto& o : scene["objects"])
+        if (o.value("name", "") == "Building") building = o;
+    constexpr float kApartMetres = 200.0f;
+    for (int i = 1; i <= copies; ++i) {
+        nlohmann::json copy = building;
+        copy["name"] = "Building" + std::to_string(i);
+        copy["position"] = {kApartMetres * float(i), 0.0f, 0.0f};
+        scene["objects"].push_back(copy);
+    }
+    std::filesystem::create_directories(dir);
+    const std::string file = dir + "/MainGame" + std::to_string(copies) + ".json";
+    std::ofstream(file) << scene.dump();
+    return file;
+}
+
+// Microseconds per headless frame of a scene, the player standing and the Nurse idle; < 0 when it does not load.
+double StandingFrameMicros(const std::string& scene, int frames) {
+    FreshGame game("copies");
+    std::string error;
+    if (!game.runtime || !game.engine().LoadNow(scene, error)) {
+        std::cerr << error << "\n";
+        return -1.0;
+    }
+    game.Script().RunSeconds(FreshGame::BANNER_SECONDS + 1.0f);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) game.engine().Frame(1.0f / 60.0f);
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / frames;
+}
+
+// Argument: copies added. The plain scene is timed in the same run; slope_us is the cost of one copy.
+void BM_MainGameStandingFrameCopies(benchmark::State& state) {
+    const int copies = int(state.range(0));
+    const std::string dir = (std::filesystem::temp_directory_path() / ("nw-bench-copied-scene-" + std::to_string(::getpid()))).string();
+    const std::string scene = SceneWithCopies(copies, dir);
+    constexpr int kFrames = 20000;
+    const double plain = StandingFrameMicros("MainGame", kFrames);
+    const double more = StandingFrameMicros(scene, kFrames);
+    std::filesystem::remove_all(dir);
+    if (plain < 0 || more < 0) return state.SkipWithError("a scene did not load");
+    for (auto _ : state) benchmark::DoNotOptimize(more);
+    state.counters["plain_us"] = plain;
+    state.counters["copies_us"] = more;
+    state.counters["slope_us"] = (more - plain) / copies;
+}
+BENCHMARK(BM_MainGameStandingFrameCopies)->Arg(1)->Arg(4)->Iterations(1);
 
 }  // namespace
 

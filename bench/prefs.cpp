@@ -49,13 +49,18 @@ void BM_StoreWriteFloat(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreWriteFloat)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
-// Each write timed alone over a few seconds, so checkpoints run meanwhile: the median, and the
-// tail a frame would feel if a write ever waited on an fsync. Flood: back-to-back writes;
-// paced: a write every 2 ms, nearer to a game (a pickup, a slider drag).
-void WriteLatency(benchmark::State& state, std::chrono::microseconds pause) {
+// Each write timed alone while checkpoints run (one a second): the median, and the tail a frame
+// would feel if a write ever waited on the checkpoint's fsyncs. Steady: 100,000 writes 50 us
+// apart, so the run spans several checkpoints; paced: a write every 2 ms, nearer to a game (a
+// pickup, a slider drag); sparse: a write now and then, each checkpoint catching up with the log
+// before the next; flood: back to back, the WAL growing while it is checkpointed.
+void WriteLatency(benchmark::State& state) {
+    const std::chrono::microseconds pause(state.range(0));
     Store store;
     if (!store.prefs) return state.SkipWithError("cannot open the store");
     std::vector<double> us;
+    us.reserve(state.max_iterations);
+    const int checkpointsBefore = store.prefs->Checkpoints();
     int i = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -63,16 +68,18 @@ void WriteLatency(benchmark::State& state, std::chrono::microseconds pause) {
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         if (pause.count()) std::this_thread::sleep_for(pause);
     }
+    if (!store.prefs->Saved()) return state.SkipWithError(store.prefs->SaveError().c_str());
     std::sort(us.begin(), us.end());
     state.counters["p50_us"] = us[us.size() / 2];
     state.counters["p99_us"] = us[us.size() * 99 / 100];
     state.counters["max_us"] = us.back();
     state.counters["writes_over_1ms"] = static_cast<double>(us.end() - std::lower_bound(us.begin(), us.end(), 1000.0));
+    state.counters["checkpoints"] = store.prefs->Checkpoints() - checkpointsBefore;
 }
-void BM_StoreWriteLatencyFlood(benchmark::State& state) { WriteLatency(state, std::chrono::microseconds(0)); }
-BENCHMARK(BM_StoreWriteLatencyFlood)->Iterations(100000)->Unit(benchmark::kMillisecond);
-void BM_StoreWriteLatencyPaced(benchmark::State& state) { WriteLatency(state, std::chrono::microseconds(2000)); }
-BENCHMARK(BM_StoreWriteLatencyPaced)->Iterations(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteLatency)->Name("BM_StoreWriteLatencySteady")->Arg(50)->Iterations(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteLatency)->Name("BM_StoreWriteLatencyPaced")->Arg(2000)->Iterations(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteLatency)->Name("BM_StoreWriteLatencySparse")->Arg(300000)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteLatency)->Name("BM_StoreWriteLatencyFlood")->Arg(0)->Iterations(400000)->Unit(benchmark::kMillisecond);
 
 void BM_StoreReadInt(benchmark::State& state) {
     Store store;

@@ -44,13 +44,15 @@ bool Bot::Hop(const Vec3& to, float within) {
 }
 
 bool Bot::NurseFollowing() const { return Do("call", {"Nurse", "IsFollowing", "=", "true"}).empty(); }
-bool Bot::NurseHeld() const { return Do("call", {"Nurse", "IsFrozen", "=", "true"}).empty(); }
+bool Bot::NurseHeld() const { return NurseTrapped() || Do("call", {"Nurse", "IsFrozen", "=", "true"}).empty(); }
 
 // She chases us and is close, or stands nearer than we do to where we go next.
 bool Bot::Threatened(const Vec3& next) const {
-    if (options_.difficulty == GHOST || !NurseFollowing() || NurseHeld()) return false;
+    if (options_.difficulty == GHOST || NurseHeld()) return false;
     const Vec3 nurse = Where("Nurse"), at = PlayerAt();
     const float d = Flat(nurse, at);
+    // Not chasing, she may still stand on our way (stuck where she was put this morning).
+    if (!NurseFollowing()) return d < AHEAD_METRES && Flat(nurse, next) < Flat(at, next) + 1.0f;
     // Behind us she loses ground (we walk faster than she does but for her sprints): only her
     // standing on our way, or at our heels, sends us into hiding.
     return d < HEELS_METRES || (d < AHEAD_METRES && Flat(nurse, next) < Flat(at, next) + 1.0f);
@@ -67,6 +69,11 @@ float Bot::NurseSpeedRatio() const {
 void Bot::Evade() {
     ++evading_;
     const Vec3 at = PlayerAt(), nurse = Where("Nurse");
+    // Better than hiding from her: holding her in a room for a minute.
+    if (Flat(nurse, at) > HEELS_METRES + 2.0f && LureIntoRoom()) {
+        --evading_;
+        return;
+    }
     const Waypoint* best = nullptr;
     float bestScore = 1e9f;
     for (const Waypoint& w : route_.Points()) {
@@ -124,6 +131,7 @@ void Bot::WaitClear(const Vec3& door) {
     for (; waited < HIDE_MAX_SECONDS && !DayOver(); waited += 1.0f) {
 
         // Away from the door, and not on our way: she comes after us as soon as we are out.
+        if (NurseHeld()) break;
         const Vec3 nurse = Where("Nurse");
         const bool behind = Flat(nurse, goal_) > Flat(door, goal_) + BEHIND_METRES || Flat(door, goal_) < SAFE_METRES;
         if (Flat(nurse, door) > SAFE_METRES && !NurseFollowing() && behind) break;

@@ -139,6 +139,11 @@ private:
     void Reenter(const Vec3& target, float within);
     bool PassAxe(const Waypoint& from, const Waypoint& to);
 
+    // --- the room trap ---
+    float Now() const;
+    bool NurseTrapped() const;
+    bool LureIntoRoom();
+
     // --- the way out ---
     bool NextTask();
     bool NextStep();
@@ -161,6 +166,8 @@ private:
     std::ostream& report_;
     Route route_;
     long frames_ = 0;   // frames run since the start
+    float trappedUntil_ = -1.0f;
+    bool lureToEvade = std::getenv("BOT_LURE") != nullptr;  // a room holds her until then (game seconds)
     int failures_ = 0;  // failed steps this day
     std::string lastError_;
     Vec3 goal_{0.0f};  // where the walk that is under way goes (an evasion's hiding place aside)

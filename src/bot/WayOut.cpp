@@ -53,7 +53,12 @@ bool Bot::OpenCage() {
 bool Bot::StunAndTakeKey() {
     // Out in the corridor, where nothing stands between her and the gun.
     if (route_.AreaAt(PlayerAt()) == "PowerRoom" && !WalkTo(route_.Find("PowerOutside")->at, 0.5f)) return false;
-    if (!Try("wait-near", {"Nurse", "Player", "6", "60"})) return false;
+    // Held in a room, she comes once it lets her go; else we go towards her.
+    if (NurseTrapped()) Do("wait", {Num(trappedUntil_ - Now() + 4.0f)});
+    for (int tries = 0; Do("wait-near", {"Nurse", "Player", "6", "20"}) != ""; ++tries) {
+        if (DayOver() || tries == 3) return false;
+        Try("walkto", {"Nurse", "8"});
+    }
     if (!Try("aim", {"Nurse"}) || !Try("fire", {"special"})) return false;
     if (!Try("call", {"Nurse", "IsFrozen", "=", "true"})) return false;
     return Try("walkto", {"Nurse", "1.0"}) && Try("use", {}) && Get("mainkey") == 1;
@@ -80,9 +85,15 @@ bool Bot::NextStep() {
     if (!Get("crowbarcollected"))
         return TakeFromStorage(CROWBAR_STORAGES[Get("crowbarrandom") % 4], CROWBAR_ITEM, "crowbarcollected");
     if (!Get("guncollected")) return Pick("Building/NurseRoom/Items/Gun", 1.0f, "guncollected");
-    if (Get("shellcount") < 1) return Pick("Building/NurseRoom/Items/Shell", 0.6f, "shellcount");
+    const bool caged = Active("Building/Storeroom/Items/FuelCage/GoodCage");
+    // One shell for the cage, one to slow her down in the room trap.
+    if (!NurseTrapped() && Get("shellcount") < (caged && !Get("fuelcollected") ? 2 : 1) &&
+        Active("Building/NurseRoom/Items/Shell"))
+        return Pick("Building/NurseRoom/Items/Shell", 0.6f, "shellcount");
     if (!Get("fuelcollected") && !Get("fuelplaced")) {
-        if (Active("Building/Storeroom/Items/FuelCage/GoodCage")) return OpenCage();
+        // The Storeroom is a dead end: hold her in a room before going up.
+        if (!NurseTrapped() && !LureIntoRoom()) return false;
+        if (caged) return OpenCage();
         return Pick("Building/Storeroom/Items/FuelCage", 1.0f, "fuelcollected");
     }
     if (Get("fusescollected") + Get("placedfuses") < 3) return CollectFuses();

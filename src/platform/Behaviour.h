@@ -28,6 +28,8 @@ public:
     // Pointer pressed on / released from a widget of this object.
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
+    // The app lost or regained the player's attention (the window's focus, a phone's background).
+    virtual void OnApplicationFocus(bool /*focused*/) {}
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);

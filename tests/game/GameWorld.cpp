@@ -80,6 +80,14 @@ bool GameWorld::Active(const std::string& path) const {
     return o && o->ActiveInHierarchy();
 }
 
+void GameWorld::Put(const std::string& path, const Vec3& at) {
+    GameObject* o = Find(path);
+    EXPECT_TRUE(o) << "no object " << path;
+    if (!o) return;
+    o->GetTransform().SetPosition(at);
+    Frames(3);
+}
+
 void GameWorld::Call(const std::string& path, const std::string& method) {
     OpCall call;
     call.target = Find(path);

@@ -39,6 +39,8 @@ public:
     T* First() const {
         return scene().FindFirst<T>();
     }
+    // Moves an object and runs a few frames, so the fixed steps report what it entered and left.
+    void Put(const std::string& path, const Vec3& at);
     // Runs a bound operation as a button would.
     void Call(const std::string& path, const std::string& method);
     Prefs& prefs() const { return *store; }

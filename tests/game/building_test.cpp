@@ -27,11 +27,6 @@ struct BuildingZones : ::testing::Test {
         use = w.Get<Button>("HUD/Controls/InteractionButton");
         escape = w.Get<Button>("HUD/Controls/EscapeTrapButton");
     }
-    // Moves a body and lets the fixed steps report what it entered and left.
-    void Put(const char* body, Vec3 at) {
-        w.Find(body)->GetTransform().SetPosition(at);
-        w.Frames(3);
-    }
     std::string Field(const std::string& path, const std::string& typeAndField) const {
         std::string value, error;
         GameObject* o = w.Find(path);
@@ -42,8 +37,8 @@ struct BuildingZones : ::testing::Test {
     bool Playing(const std::string& path) const { return w.Get<AudioSource>(path)->IsPlaying(); }
     // The player out in the open: out of the room the day "started" in.
     void StepIntoTheOpen() {
-        Put("Player", {0, 0, 5});
-        Put("Player", {0, 0, -20});
+        w.Put("Player", {0, 0, 5});
+        w.Put("Player", {0, 0, -20});
         ASSERT_FALSE(player->GetHiding());
     }
 };
@@ -53,37 +48,37 @@ constexpr Vec3 CORRIDOR{0, 0, -20};
 constexpr Vec3 AT_DOOR_OUTSIDE{0, 0, 0};  // in the door's zone, short of the room's
 
 TEST_F(BuildingZones, EveryRoomEntryArmsTheTrapButTheDaysFirst) {
-    Put("Player", IN_ROOM);
+    w.Put("Player", IN_ROOM);
     EXPECT_TRUE(player->IsInsideRoom());
     EXPECT_TRUE(player->GetHiding());
     EXPECT_FALSE(w.Active("Ward/Hazards/SpearTrap")) << "the first room entry of the day";
     for (int entry = 2; entry <= 3; ++entry) {
         SCOPED_TRACE(entry);
-        Put("Player", CORRIDOR);
+        w.Put("Player", CORRIDOR);
         EXPECT_FALSE(player->IsInsideRoom());
         EXPECT_FALSE(player->GetHiding());
         EXPECT_FALSE(w.Active("Ward/Hazards/SpearTrap"));
-        Put("Player", IN_ROOM);
+        w.Put("Player", IN_ROOM);
         EXPECT_TRUE(w.Active("Ward/Hazards/SpearTrap"));
     }
 }
 
 TEST_F(BuildingZones, LeavingEitherOfTwoOverlappingSpotsEndsHiding) {
     StepIntoTheOpen();
-    Put("Player", {10.5f, 0, -5});  // in both
+    w.Put("Player", {10.5f, 0, -5});  // in both
     EXPECT_TRUE(player->GetHiding());
     EXPECT_EQ(Field("Player", "MovementControls.CrawlDisabled"), "true");
-    Put("Player", {11.7f, 0, -5});  // out of A, still in B
+    w.Put("Player", {11.7f, 0, -5});  // out of A, still in B
     EXPECT_FALSE(player->GetHiding());
     EXPECT_EQ(Field("Player", "MovementControls.CrawlDisabled"), "false");
-    Put("Player", {14, 0, -5});
+    w.Put("Player", {14, 0, -5});
     EXPECT_FALSE(player->GetHiding());
 }
 
 TEST_F(BuildingZones, ASpotLeftInsideARoomKeepsThePlayerHidden) {
-    Put("Player", {-1.5f, 0, 7});  // the room and both of its spots
+    w.Put("Player", {-1.5f, 0, 7});  // the room and both of its spots
     EXPECT_EQ(Field("Player", "MovementControls.CrawlDisabled"), "true");
-    Put("Player", {2, 0, 4});
+    w.Put("Player", {2, 0, 4});
     EXPECT_TRUE(player->GetHiding());
     EXPECT_TRUE(player->IsInsideRoom());
     EXPECT_EQ(Field("Player", "MovementControls.CrawlDisabled"), "false");
@@ -91,13 +86,13 @@ TEST_F(BuildingZones, ASpotLeftInsideARoomKeepsThePlayerHidden) {
 
 TEST_F(BuildingZones, TheEnemyGivesAwayOnlyAPlayerHidingInARoom) {
     StepIntoTheOpen();
-    Put("Stranger", {10.5f, 0, -5});  // a spot zone: nothing
-    Put("Stranger", {0, 0, 5});       // the room, with nobody hiding: not lifted
+    w.Put("Stranger", {10.5f, 0, -5});  // a spot zone: nothing
+    w.Put("Stranger", {0, 0, 5});       // the room, with nobody hiding: not lifted
     EXPECT_NEAR(Height("Ward/Hiding/Room"), 1.5f, 1e-4f);
-    Put("Stranger", {0, 0, -40});
-    Put("Player", IN_ROOM);
+    w.Put("Stranger", {0, 0, -40});
+    w.Put("Player", IN_ROOM);
     ASSERT_TRUE(player->GetHiding());
-    Put("Stranger", {0, 0, 6});
+    w.Put("Stranger", {0, 0, 6});
     EXPECT_NEAR(Height("Ward/Hiding/Room"), 26.5f, 1e-4f);
     EXPECT_FALSE(player->GetHiding()) << "the lifted zone leaves the player in the open";
     EXPECT_FALSE(player->IsInsideRoom());
@@ -123,7 +118,7 @@ TEST_F(BuildingZones, RepeatedLiftsAndLowersNeverDrift) {
 
 TEST_F(BuildingZones, ADoorWorkedFromOutsideLeavesHidingAlone) {
     StepIntoTheOpen();
-    Put("Player", AT_DOOR_OUTSIDE);
+    w.Put("Player", AT_DOOR_OUTSIDE);
     use->Click();
     EXPECT_EQ(Field("Ward/Doors/Door", "DoorScript.isOpen"), "true");
     EXPECT_NEAR(Height("Ward/Hiding/Room"), 26.5f, 1e-4f);
@@ -138,7 +133,7 @@ TEST_F(BuildingZones, ADoorWorkedFromOutsideLeavesHidingAlone) {
 }
 
 TEST_F(BuildingZones, AClickDuringTheOpeningClipClosesAtOnce) {
-    Put("Player", AT_DOOR_OUTSIDE);
+    w.Put("Player", AT_DOOR_OUTSIDE);
     use->Click();
     w.Seconds(0.3f);
     EXPECT_EQ(Field("Ward/Doors/Door", "Animation.playing"), "door-open");
@@ -151,7 +146,7 @@ TEST_F(BuildingZones, AClickDuringTheOpeningClipClosesAtOnce) {
 }
 
 TEST_F(BuildingZones, TheClipsPlayTheDoorSounds) {
-    Put("Player", AT_DOOR_OUTSIDE);
+    w.Put("Player", AT_DOOR_OUTSIDE);
     use->Click();
     w.Frames(2);
     EXPECT_TRUE(Playing("Ward/Doors/Door/DoorOpening"));
@@ -164,7 +159,7 @@ TEST_F(BuildingZones, TheClipsPlayTheDoorSounds) {
 TEST_F(BuildingZones, TheNurseRoomDoorOpensOnlyWithTheNurseKey) {
     const Vec3 atDoor{20, 0, 0};
     // Without the key: the tip, the rattle, and the hand taken away until the zone is entered anew.
-    Put("Player", atDoor);
+    w.Put("Player", atDoor);
     use->Click();
     EXPECT_EQ(Field("NurseRoomDoor", "DoorScript.isOpen"), "false");
     EXPECT_TRUE(w.Active("HUD/Tips/LockedTip"));
@@ -172,13 +167,13 @@ TEST_F(BuildingZones, TheNurseRoomDoorOpensOnlyWithTheNurseKey) {
     EXPECT_FALSE(use->Object().ActiveSelf());
     use->Click();
     EXPECT_EQ(Field("NurseRoomDoor", "DoorScript.isOpen"), "false");
-    Put("Player", CORRIDOR);
-    Put("Player", atDoor);
+    w.Put("Player", CORRIDOR);
+    w.Put("Player", atDoor);
     EXPECT_TRUE(use->Object().ActiveSelf());
     // The key collected on an earlier day: the first click of the new day opens it.
     w.prefs().SetInt("nursekeycollected", 1);
     Load();
-    Put("Player", atDoor);
+    w.Put("Player", atDoor);
     use->Click();
     EXPECT_EQ(Field("NurseRoomDoor", "DoorScript.isOpen"), "true");
     EXPECT_FALSE(w.Active("HUD/Tips/LockedTip"));
@@ -187,7 +182,7 @@ TEST_F(BuildingZones, TheNurseRoomDoorOpensOnlyWithTheNurseKey) {
 
 TEST_F(BuildingZones, AFakeDoorRefusesEveryClickAndDoesNotRestartItsRattle) {
     // How long the rattle lasts, from one click.
-    Put("Player", {-20, 0, 0.8f});
+    w.Put("Player", {-20, 0, 0.8f});
     use->Click();
     ASSERT_TRUE(Playing("FakeDoor"));
     EXPECT_TRUE(w.Active("HUD/Tips/FakeDoorTip"));
@@ -207,21 +202,21 @@ TEST_F(BuildingZones, TheExitJudgesEveryEntry) {
     const Vec3 atExit{-20, 0, -14.3f};
     for (int entry = 1; entry <= 2; ++entry) {
         SCOPED_TRACE(entry);
-        Put("Player", atExit);
+        w.Put("Player", atExit);
         EXPECT_TRUE(w.Active("HUD/Tips/ExitLockedTip"));
         EXPECT_FALSE(player->HasWon());
-        Put("Player", CORRIDOR);
+        w.Put("Player", CORRIDOR);
         w.Seconds(21.0f);  // the tip has faded in, stood and faded out
         ASSERT_FALSE(w.Active("HUD/Tips/ExitLockedTip"));
     }
     w.prefs().SetInt("mainkey", 1);
-    Put("Player", atExit);
+    w.Put("Player", atExit);
     EXPECT_TRUE(Playing("ExitDoor/DoorUnlocked"));
     EXPECT_TRUE(player->HasWon());
     // A player already dead does not win.
     Load();
     player->Die();
-    Put("Player", atExit);
+    w.Put("Player", atExit);
     EXPECT_TRUE(Playing("ExitDoor/DoorUnlocked"));
     EXPECT_FALSE(player->HasWon());
 }
@@ -239,7 +234,7 @@ TEST_F(BuildingZones, SpearsDropOnlyWhileThePlayerIsInARoomAndTheTrapStands) {
     watch(5.0f);
     EXPECT_FALSE(dropped) << "no spear while the player is outside every room";
     // In the room (the day's first entry does not arm it, so the trap is switched on by hand).
-    Put("Player", {-2.5f, 0, 3});
+    w.Put("Player", {-2.5f, 0, 3});
     trap->SetActive(true);
     watch(2.2f);
     EXPECT_TRUE(dropped);
@@ -252,7 +247,7 @@ TEST_F(BuildingZones, SpearsDropOnlyWhileThePlayerIsInARoomAndTheTrapStands) {
     EXPECT_FALSE(spear->ActiveSelf());
     // Under the drop point, one kills.
     trap->SetActive(true);
-    Put("Player", {2, 0, 7});
+    w.Put("Player", {2, 0, 7});
     watch(2.5f);
     EXPECT_TRUE(player->isDead());
 }
@@ -265,16 +260,16 @@ TEST_F(BuildingZones, SawBladesComeOutOnlyOnceTheMainKeyIsHeld) {
     for (const auto& c : cases) {
         w.prefs().SetInt("mainkey", c.mainKey);
         Load();
-        Put("Player", {-30, 0, 10});
+        w.Put("Player", {-30, 0, 10});
         EXPECT_EQ(w.Active("SawBlades"), c.shown) << c.mainKey;
-        Put("Player", CORRIDOR);
+        w.Put("Player", CORRIDOR);
         EXPECT_EQ(w.Active("SawBlades"), c.shown) << "nothing puts them away";
     }
 }
 
 TEST_F(BuildingZones, TheTripwireKillsAQuarterSecondAfterItIsTouchedAndOnlyOnce) {
-    Put("Player", {20, 0, -10});
-    Put("Player", {25, 0, -10});  // walked on
+    w.Put("Player", {20, 0, -10});
+    w.Put("Player", {25, 0, -10});  // walked on
     EXPECT_FALSE(player->isDead());
     w.Seconds(0.2f);
     EXPECT_TRUE(player->isDead());
@@ -283,7 +278,7 @@ TEST_F(BuildingZones, TheTripwireKillsAQuarterSecondAfterItIsTouchedAndOnlyOnce)
 }
 
 TEST_F(BuildingZones, TheFootTrapTakesExactlyTenTapsThenLetsThePlayerBeFor15Seconds) {
-    Put("Player", {30, 0, -10});
+    w.Put("Player", {30, 0, -10});
     ASSERT_TRUE(movement->IsHeld());
     EXPECT_TRUE(escape->Object().ActiveSelf());
     for (int tap = 1; tap <= 9; ++tap) {
@@ -299,13 +294,13 @@ TEST_F(BuildingZones, TheFootTrapTakesExactlyTenTapsThenLetsThePlayerBeFor15Seco
     EXPECT_FALSE(escape->Object().ActiveSelf());
     EXPECT_EQ(escape->ListenerCount(), 0);
     // Re-arms 15 s later.
-    Put("Player", CORRIDOR);
+    w.Put("Player", CORRIDOR);
     w.Seconds(14.5f);
-    Put("Player", {30, 0, -10});
+    w.Put("Player", {30, 0, -10});
     EXPECT_FALSE(movement->IsHeld());
-    Put("Player", CORRIDOR);
+    w.Put("Player", CORRIDOR);
     w.Seconds(0.6f);
-    Put("Player", {30, 0, -10});
+    w.Put("Player", {30, 0, -10});
     EXPECT_TRUE(movement->IsHeld());
     EXPECT_EQ(Field("FootTrap", "FootHolderScript.escapeTrials"), "10");
 }
@@ -322,7 +317,7 @@ TEST_F(BuildingZones, NothingGivesADeadOrWinningPlayerTheControlsBack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.end);
         Load();
-        Put("Player", {30, 0, -10});
+        w.Put("Player", {30, 0, -10});
         ASSERT_TRUE(movement->IsHeld());
         c.run(*player);
         for (int tap = 0; tap < 10; ++tap) escape->Click();
@@ -334,11 +329,11 @@ TEST_F(BuildingZones, NothingGivesADeadOrWinningPlayerTheControlsBack) {
 TEST_F(BuildingZones, TheAxeKillsALivePlayerAndLeavesACaughtOneAlone) {
     // The blade sweeps the middle of its swing 0.6 s into it.
     player->Die();
-    Put("Player", {30, 0, 10});
+    w.Put("Player", {30, 0, 10});
     w.Seconds(1.0f);
     EXPECT_FALSE(w.Active("HUD/BloodyScreen")) << "caught by the Nurse first";
     Load();
-    Put("Player", {30, 0, 10});
+    w.Put("Player", {30, 0, 10});
     w.Seconds(1.0f);
     EXPECT_TRUE(player->isDead());
     EXPECT_TRUE(w.Active("HUD/BloodyScreen"));

@@ -156,6 +156,31 @@ TEST_F(DayTest, NoScareWindowBeforeTheFirstDelayAndPauseHoldsIt) {
     EXPECT_TRUE(game->getKnockScareStatus());
 }
 
+// Losing focus mid-day opens the pause menu as the pause button would, but counts no advert; it
+// does nothing over the banner or when already paused, and Resume gives the day back.
+TEST_F(DayTest, LosingFocusMidDayOpensThePauseMenuWithoutAnAdvert) {
+    StartDay();
+    w.runtime->engine->ApplicationFocus(false);
+    w.Frames(1);
+    EXPECT_FALSE(w.Active("HUD/PauseMenu")) << "the banner is still on: no controls, no pause";
+    w.Seconds(8.0f);
+    ASSERT_TRUE(w.Active("HUD/Controls"));
+    const int adverts = w.prefs().GetInt("adcounter", 0);
+    w.runtime->engine->ApplicationFocus(false);
+    w.runtime->engine->ApplicationFocus(false);  // focus lost, then minimised
+    EXPECT_TRUE(w.Active("HUD/PauseMenu"));
+    EXPECT_FALSE(w.Active("HUD/Controls"));
+    EXPECT_EQ(w.time().timeScale, 0.0f);
+    EXPECT_EQ(w.prefs().GetInt("adcounter", 0), adverts) << "a pause the player did not ask for";
+    w.runtime->engine->ApplicationFocus(true);
+    EXPECT_TRUE(w.Active("HUD/PauseMenu")) << "the menu waits for the player";
+    game->TogglePause();
+    EXPECT_FALSE(w.Active("HUD/PauseMenu"));
+    EXPECT_EQ(w.time().timeScale, 1.0f);
+    game->TogglePause();  // the player's own pause counts
+    EXPECT_EQ(w.prefs().GetInt("adcounter", 0), adverts + 1);
+}
+
 // Scripts open the paced-scare window at once instead of waiting out the first delay.
 TEST_F(DayTest, ResetScareOperationOpensTheScareWindow) {
     StartDay();

@@ -47,16 +47,12 @@ struct Ward {
         game = w.First<GameControl>();
     }
     Random& random() { return w.runtime->engine->GetRandom(); }
-    void Put(const char* body, const Vec3& at) {
-        w.Find(body)->GetTransform().SetPosition(at);
-        w.Frames(3);
-    }
     // The player walks in from far away with the chance draw fixed to `draw`.
     void Enter(const std::string& trigger, int draw, const char* body = "Player") {
-        Put(body, AWAY + Vec3(0, 0, -30));
+        w.Put(body, AWAY + Vec3(0, 0, -30));
         lastSeed = SeedFirstDraw(draw);
         random().Seed(lastSeed);
-        Put(body, w.Find(trigger)->GetTransform().Position());
+        w.Put(body, w.Find(trigger)->GetTransform().Position());
     }
     bool SoundOn(const std::string& path) { return w.Get<AudioSource>("Sounds/" + path)->IsPlaying(); }
 };
@@ -162,10 +158,10 @@ TEST(Scares, OnlyTheNurseClearsTheDroppedBodyAway) {
     t.Enter("Drop", 0);
     ASSERT_TRUE(t.w.Active("Body"));
     EXPECT_EQ(t.w.Find("Body")->GetTransform().Position(), t.w.Find("BodySpawn")->GetTransform().Position());
-    t.Put("Player", t.w.Find("BodySpawn")->GetTransform().Position());
-    t.Put("Visitor", t.w.Find("BodySpawn")->GetTransform().Position());
+    t.w.Put("Player", t.w.Find("BodySpawn")->GetTransform().Position());
+    t.w.Put("Visitor", t.w.Find("BodySpawn")->GetTransform().Position());
     EXPECT_TRUE(t.w.Active("Body"));
-    t.Put("Stranger", t.w.Find("BodySpawn")->GetTransform().Position());
+    t.w.Put("Stranger", t.w.Find("BodySpawn")->GetTransform().Position());
     EXPECT_FALSE(t.w.Active("Body"));
 }
 

@@ -38,46 +38,42 @@ struct ZoneTest : ::testing::Test {
         b = w.Get<ZoneProbe>("ZoneB");
         use = w.Get<Button>("HUD/Use");
     }
-    void Put(const char* body, Vec3 at) {
-        w.Find(body)->GetTransform().SetPosition(at);
-        w.Frames(3);
-    }
     bool Shown() const { return use->Object().ActiveSelf(); }
 };
 
 TEST_F(ZoneTest, OnlyThePlayerIsOffered) {
-    Put("Stranger", {-1.5f, 1, 0});  // inside A only
+    w.Put("Stranger", {-1.5f, 1, 0});  // inside A only
     EXPECT_FALSE(Shown());
     EXPECT_EQ(use->ListenerCount(), 0);
-    Put("Player", {-1.5f, 1, 0});
+    w.Put("Player", {-1.5f, 1, 0});
     EXPECT_TRUE(Shown());
     use->Click();
     EXPECT_EQ(a->runs, 1);
     EXPECT_EQ(b->runs, 0);
-    Put("Player", {0, 1, -10});
+    w.Put("Player", {0, 1, -10});
     EXPECT_FALSE(Shown());
     EXPECT_EQ(use->ListenerCount(), 0);
 }
 
 TEST_F(ZoneTest, OverlappingZonesBothRunAndEitherLeaveHidesTheButton) {
-    Put("Player", {0.5f, 1, 0});  // inside both
+    w.Put("Player", {0.5f, 1, 0});  // inside both
     use->Click();
     EXPECT_EQ(a->runs, 1);
     EXPECT_EQ(b->runs, 1);
-    Put("Player", {2.5f, 1, 0});  // left A, still in B
+    w.Put("Player", {2.5f, 1, 0});  // left A, still in B
     EXPECT_FALSE(Shown());
     EXPECT_TRUE(b->zone.Attached());
 }
 
 TEST_F(ZoneTest, AReleasedZoneWaitsForTheNextEntry) {
     a->releaseOnAct = true;
-    Put("Player", {-1.5f, 1, 0});
+    w.Put("Player", {-1.5f, 1, 0});
     use->Click();
     use->Click();
     EXPECT_EQ(a->runs, 1);
     EXPECT_FALSE(Shown());
-    Put("Player", {0, 1, -10});
-    Put("Player", {-1.5f, 1, 0});
+    w.Put("Player", {0, 1, -10});
+    w.Put("Player", {-1.5f, 1, 0});
     use->Click();
     EXPECT_EQ(a->runs, 2);
 }

@@ -26,7 +26,7 @@ TEST(FailingStorage, PrefsSetOnAFullDiskFailsWithTheCauseWhileTheGameRuns) {
         const char* says;
     } disks[] = {
         {0, 2, "cannot save to "},            // full before the store opens: its first write fails
-        {6000, 1, "nothing was saved to "},  // room for the open's write, not for the value's
+        {800, 1, "nothing was saved to "},  // room for the open's write, not for the value's
     };
     for (const auto& disk : disks)
         for (const std::vector<std::string>& args : {std::vector<std::string>{"prefs", "set", "days", "5"},

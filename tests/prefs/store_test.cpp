@@ -123,6 +123,47 @@ TEST(SqlitePrefs, TheCheckpointCopiesWritesIntoTheFileWhileTheGameRuns) {
     EXPECT_TRUE(found) << "no checkpoint within 5 s";
 }
 
+TEST(SqlitePrefs, AWriteAddsLittleToTheLog) {
+    TempDir dir;
+    auto store = OpenOk(dir.Path());
+    for (int i = 0; i < 30; ++i) store->SetInt("key" + std::to_string(i), i);
+    // Writes every frame (a slider drag) can outrun the checkpoint: each one grows the WAL, and the
+    // checkpoint's fsync of it holds up the next writes for as long as it takes.
+    constexpr int WRITES = 500;
+    constexpr std::uintmax_t MOST_BYTES_PER_WRITE = 1024;
+    const std::uintmax_t before = std::filesystem::file_size(dir / "prefs.db-wal");
+    for (int i = 0; i < WRITES; ++i) store->SetFloat("sensitivity", i * 0.01f);
+    const std::uintmax_t after = std::filesystem::file_size(dir / "prefs.db-wal");
+    EXPECT_LE(after, before + WRITES * MOST_BYTES_PER_WRITE);
+    EXPECT_TRUE(store->Saved());
+}
+
+// The WAL header's checkpoint sequence number: it goes up each time the WAL starts over.
+uint32_t WalRestarts(const std::string& wal) {
+    const std::string header = ReadBytes(wal);
+    if (header.size() < 16) return 0;
+    const auto byte = [&](int i) { return static_cast<uint32_t>(static_cast<unsigned char>(header[i])); };
+    return byte(12) << 24 | byte(13) << 16 | byte(14) << 8 | byte(15);
+}
+
+TEST(SqlitePrefs, TheCheckpointStartsTheLogOverItselfSoTheNextWriteDoesNotSync) {
+    TempDir dir;
+    auto store = OpenOk(dir.Path());
+    store->SetInt("days", 1);
+    const uint32_t before = WalRestarts(dir / "prefs.db-wal");
+    // Starting the WAL over syncs its new header; the game's next write must find that done.
+    bool restarted = false;
+    for (int i = 0; i < 50 && !restarted; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        restarted = WalRestarts(dir / "prefs.db-wal") != before;
+    }
+    EXPECT_TRUE(restarted) << "the WAL was not started over within 5 s of a checkpoint";
+    store->SetInt("days", 2);
+    EXPECT_TRUE(store->Saved());
+    store.reset();
+    EXPECT_EQ(OpenOk(dir.Path())->GetInt("days", 0), 2);
+}
+
 // A store file the game must refuse: bytes and folder left exactly as they were.
 struct BadStore {
     const char* name;

@@ -179,3 +179,33 @@ TEST(SdlInput, ReleaseAllDropsTheEventsHeldBack) {
     EXPECT_EQ(in.TouchCount(), 0);
     EXPECT_FALSE(in.MouseButton());
 }
+
+// The on-screen joystick shows while fingers or the mouse drive, hides at a key or a gamepad, and
+// comes back at the next touch; a key's auto-repeat or a stick resting in its dead zone changes nothing.
+TEST(SdlInput, KeysAndGamepadsHideTheTouchControlsUntilTheNextTouch) {
+    SdlInput sdl;
+    Input in;
+    EXPECT_TRUE(sdl.TouchDriven());
+    SDL_Event pad{};
+    pad.type = SDL_CONTROLLERAXISMOTION;
+    pad.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    pad.caxis.value = 1000;  // inside the dead zone
+    sdl.Handle(pad, in, kScreen, kScreen);
+    EXPECT_TRUE(sdl.TouchDriven());
+    pad.caxis.value = 30000;
+    sdl.Handle(pad, in, kScreen, kScreen);
+    EXPECT_FALSE(sdl.TouchDriven());
+    sdl.Handle(Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), in, kScreen, kScreen);
+    EXPECT_TRUE(sdl.TouchDriven());
+    SDL_Event repeat = Key(SDL_KEYDOWN, SDLK_w);
+    repeat.key.repeat = 1;
+    sdl.Handle(repeat, in, kScreen, kScreen);
+    EXPECT_TRUE(sdl.TouchDriven());
+    sdl.Handle(Key(SDL_KEYDOWN, SDLK_w), in, kScreen, kScreen);
+    EXPECT_FALSE(sdl.TouchDriven());
+    in.EndFrame();
+    sdl.NextFrame(in);
+    sdl.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100), in, kScreen, kScreen);
+    EXPECT_TRUE(sdl.TouchDriven());
+}
+

@@ -320,3 +320,30 @@ TEST(OffscreenRender, BrightnessGammaLiftsTheDarkTonesOfTheView) {
         EXPECT_GT(lifted, 1000) << "the dark tones rise";
     }
 }
+
+// While keys or a gamepad drive, the on-screen joystick is not drawn; the rest of the UI is.
+TEST(OffscreenRender, TheJoystickHidesWhileKeysDrive) {
+    const std::string hud = std::string(NW_FIXTURES) + "/render_joystick.json";
+    OffscreenRun shown, hidden;
+    std::string error;
+    ASSERT_TRUE(shown.Load(hud, error)) << error;
+    ASSERT_TRUE(hidden.Load(hud, error)) << error;
+    hidden.GetRenderer().touchControls = false;
+    const Image8 with = shown.Render(2), without = hidden.Render(2);
+    ASSERT_EQ(with.rgba.size(), without.rgba.size());
+    // The stick sits 40..240 px from the bottom-left corner of the 1280x720 canvas.
+    auto differs = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const size_t i = (size_t(with.height - 1 - y) * with.width + x) * 4;
+                if (with.rgba[i] != without.rgba[i] || with.rgba[i + 1] != without.rgba[i + 1]) ++n;
+            }
+        return n;
+    };
+    EXPECT_GT(differs(40, 40, 240, 240), 1000) << "the stick is gone";
+    EXPECT_EQ(differs(300, 300, 1280, 720), 0) << "nothing else changed";
+    auto lit = [&](const Image8& f, int x, int y) { return f.rgba[(size_t(f.height - 1 - y) * f.width + x) * 4] > 100; };
+    EXPECT_TRUE(lit(without, 1220, 660)) << "the pause button is still drawn";
+}
+

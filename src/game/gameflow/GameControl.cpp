@@ -287,20 +287,31 @@ Sequence GameControl::LoadScene(std::string sceneName) {
 
 void GameControl::TogglePause() {
     if (!paused) {
-        GetTime().timeScale = 0.0f;
-        if (Movement) Movement->StopMoving();
-        Hide(InGameControls);
-        Show(PauseMenu);
-        SetSensitivitySlider();
-        if (Quality) Quality->SetQualityButtons();
-        if (AdControl) AdControl->ShowInterstitial();
-    } else {
-        GetTime().timeScale = 1.0f;
-        Show(InGameControls);
-        Hide(PauseMenu);
-        if (Movement) Movement->StartMoving();
+        Pause(true);
+        return;
     }
-    paused = !paused;
+    GetTime().timeScale = 1.0f;
+    Show(InGameControls);
+    Hide(PauseMenu);
+    if (Movement) Movement->StartMoving();
+    paused = false;
+}
+
+void GameControl::Pause(bool showAdvert) {
+    GetTime().timeScale = 0.0f;
+    if (Movement) Movement->StopMoving();
+    Hide(InGameControls);
+    Show(PauseMenu);
+    SetSensitivitySlider();
+    if (Quality) Quality->SetQualityButtons();
+    if (showAdvert && AdControl) AdControl->ShowInterstitial();
+    paused = true;
+}
+
+void GameControl::OnApplicationFocus(bool focused) {
+    // Only while the day is in play: not over the banner, a death or the sixth-sense view.
+    if (focused || paused || !InGameControls || !InGameControls->ActiveSelf()) return;
+    Pause(false);
 }
 
 void GameControl::FreezeTime() {

@@ -46,6 +46,8 @@ public:
     Sequence LoadScene(std::string sceneName);
 
     void TogglePause();
+    // Losing focus mid-day opens the pause menu; a pause the player did not ask for shows no advert.
+    void OnApplicationFocus(bool focused) override;
     void FreezeTime();
     void UnfreezeTime();
     void SetSensitivitySlider();
@@ -70,6 +72,7 @@ public:
     static constexpr int HARD_DAY_BUDGET = 5;
 
 private:
+    void Pause(bool showAdvert);
     void ShowInterstitialIfLoaded();
 
     // Day start.

@@ -62,6 +62,13 @@ std::shared_ptr<SceneLoad> Engine::LoadAsync(const std::string& sceneName) {
     return load;
 }
 
+void Engine::ApplicationFocus(bool focused) {
+    if (!scene_) return;
+    const std::vector<Behaviour*> targets = scene_->Behaviours();  // a hook may activate objects
+    for (Behaviour* b : targets)
+        if (b->IsActiveAndEnabled()) b->OnApplicationFocus(focused);
+}
+
 void Engine::Frame(float realSeconds) {
     time_.unscaledDeltaTime = realSeconds;
     time_.unscaledTime += realSeconds;

@@ -52,6 +52,8 @@ public:
     bool LoadNow(const std::string& sceneName, std::string& error);
     // Runs one frame of realSeconds of real time.
     void Frame(float realSeconds);
+    // Tells the scene's active behaviours that the app lost or regained focus.
+    void ApplicationFocus(bool focused);
 
     Scene* CurrentScene() const { return scene_.get(); }
     Time& GetTime() { return time_; }

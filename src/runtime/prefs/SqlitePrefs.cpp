@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <thread>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -23,6 +24,9 @@ namespace {
 constexpr int APPLICATION_ID = 0x4E575046;  // "NWPF" in the file header: the file is ours
 constexpr int STORE_FORMAT = 1;             // user_version; bump when the table changes
 constexpr const char* STORE_FILE = "prefs.db";
+// A write puts one whole page into the WAL, and the checkpoint's fsync of the WAL holds up the
+// game thread's next appends while it runs: small pages keep both the WAL and that fsync short.
+constexpr int PAGE_BYTES = 512;
 
 // Owns a connection until released.
 struct Connection {
@@ -44,6 +48,17 @@ std::string Exec(sqlite3* db, const std::string& sql) {
 bool IsSpaceError(sqlite3* db, int rc) {
     const int e = db ? sqlite3_system_errno(db) : 0;
     return (rc & 0xff) == SQLITE_FULL || e == ENOSPC || e == EDQUOT || e == EFBIG;
+}
+
+// The checkpoint thread holds the write lock for one small commit at a time (see CheckpointLoop):
+// retry every tenth of a millisecond rather than in SQLite's steps of 1, 2, 5, 10... ms, and give
+// a writer in another process (the prefs command) a second, as a busy timeout would.
+int RetrySoon(void*, int tries) {
+    constexpr auto RETRY_AFTER = std::chrono::microseconds(100);
+    constexpr int MOST_TRIES = 10000;
+    if (tries >= MOST_TRIES) return 0;
+    std::this_thread::sleep_for(RETRY_AFTER);
+    return 1;
 }
 
 // Why an open, a read or a write failed, in the player's words where SQLite's are cryptic.
@@ -275,7 +290,10 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& dir, std::stri
         if (rc != SQLITE_OK) return fail(Reason(db.db, rc));
     }
     if (sqlite3_db_readonly(db.db, "main") == 1) return fail("the file or its folder is read-only");
-    sqlite3_busy_timeout(db.db, 1000);
+    sqlite3_busy_handler(db.db, RetrySoon, nullptr);
+    // Only a new file takes a page size; a store made with larger pages keeps them.
+    if (loaded.fresh)
+        if (std::string why = Exec(db.db, "PRAGMA page_size=" + std::to_string(PAGE_BYTES)); !why.empty()) return fail(why);
     sqlite3_stmt* st = nullptr;
     std::string mode;
     if (sqlite3_prepare_v2(db.db, "PRAGMA journal_mode=WAL", -1, &st, nullptr) == SQLITE_OK &&
@@ -302,8 +320,12 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& dir, std::stri
         const int rc = sqlite3_open_v2(file.c_str(), &checkpointDb.db, SQLITE_OPEN_READWRITE, nullptr);
         if (rc != SQLITE_OK) return fail(Reason(checkpointDb.db, rc));
     }
-    // A first read attaches the checkpoint connection to the WAL.
-    if (std::string why = Exec(checkpointDb.db, "SELECT count(*) FROM prefs"); !why.empty()) return fail(why);
+    // A first read attaches the checkpoint connection to the WAL. It restarts the WAL too (see
+    // RestartLog): no fsync of its own on that commit, and the same limit on the WAL's size.
+    if (std::string why = Exec(checkpointDb.db, "PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=1048576;"
+                                               "SELECT count(*) FROM prefs");
+        !why.empty())
+        return fail(why);
 
     sqlite3_stmt* upsert = nullptr;
     if (sqlite3_prepare_v3(db.db, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1,
@@ -426,8 +448,21 @@ void SqlitePrefs::CheckpointLoop() {
         int logFrames = 0, copied = 0;
         const int rc = sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
         if (rc != SQLITE_OK || copied < logFrames) walDirty_ = true;  // held back by a reader: next second
+        else if (copied > 0) RestartLog();
+        if (rc == SQLITE_OK && copied > 0) checkpoints_.fetch_add(1, std::memory_order_relaxed);
         lock.lock();
     }
+}
+
+// Once the whole WAL is in the file, the next write starts it over from the top, and starting it
+// over syncs its new header: done by the game's write, that fsync would be a hitch. So this thread
+// writes first, a page that does not change (the format number), and the game appends after it.
+// Skipped when the game holds the lock: then it is writing, and the WAL is not all copied anyway.
+void SqlitePrefs::RestartLog() {
+    const std::string format = "BEGIN IMMEDIATE; PRAGMA user_version=" + std::to_string(STORE_FORMAT) + "; COMMIT";
+    if (sqlite3_exec(checkpointDb_, format.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK &&
+        !sqlite3_get_autocommit(checkpointDb_))
+        sqlite3_exec(checkpointDb_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 std::unique_ptr<Prefs> OpenPrefs(const std::string& dir, std::string& error) { return SqlitePrefs::Open(dir, error); }

@@ -39,6 +39,8 @@ public:
     // Every write so far is in the file; otherwise SaveError() says why the last save failed.
     bool Saved() const { return unsaved_.empty(); }
     const std::string& SaveError() const { return saveError_; }
+    // Checkpoints that copied the WAL into the file so far.
+    int Checkpoints() const { return checkpoints_.load(std::memory_order_relaxed); }
 
 private:
     struct Value {
@@ -53,6 +55,7 @@ private:
     bool SaveUnsaved();
     void Failed(int rc);
     void CheckpointLoop();
+    void RestartLog();
 
     std::string file_;
     std::map<std::string, Value> values_;
@@ -68,6 +71,7 @@ private:
     std::condition_variable wake_;
     bool stopping_ = false;                // guarded by mutex_
     std::atomic<bool> walDirty_{false};    // frames written since the last checkpoint
+    std::atomic<int> checkpoints_{0};
 };
 
 // Opens the store as the runtime's Prefs (see SqlitePrefs::Open).

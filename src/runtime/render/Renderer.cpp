@@ -576,7 +576,7 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
     glFlush();
     if (uiReady_) {
         ui_.Begin(screen.width, screen.height);
-        ui_.DrawWidgets(scene, CanvasMapping::For(screen), gamma_);
+        ui_.DrawWidgets(scene, CanvasMapping::For(screen), gamma_, touchControls);
         if (overlay) DrawOverlay(screen.height);
         ui_.End();
     }

@@ -60,6 +60,7 @@ public:
     bool dynamicResolution = false;
     float DynamicScale() const { return dynamic_.Scale(); }
     bool overlay = false;       // frame timing overlay
+    bool touchControls = true;  // the on-screen joysticks; hidden while keys or a gamepad drive
     bool debugShapes = false;   // every collider as lines: statics grey, triggers yellow, bodies cyan
     FrameStats& Stats() { return stats_; }
 

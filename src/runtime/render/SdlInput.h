@@ -21,6 +21,9 @@ public:
     void ReleaseAll(Input& input);
     // Call before a frame's events: hands over the pointer events the last frame held back.
     void NextFrame(Input& input);
+    // Whether a finger or the mouse drove the game last (true at first), rather than keys or a gamepad:
+    // the on-screen joystick is shown only then.
+    bool TouchDriven() const { return touchDriven_; }
 
 private:
     Touch* Find(Input& input, int fingerId);
@@ -42,4 +45,5 @@ private:
     bool mouseTouch_ = false;               // finger 0 is the mouse
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     std::set<std::string> held_;            // keys and pad buttons we reported down
+    bool touchDriven_ = true;
 };

@@ -207,7 +207,7 @@ void UiPainter::Warn(const std::string& key, const std::string& message) {
     if (warned_.insert(key).second) std::cerr << message << "\n";
 }
 
-void UiPainter::DrawWidgets(const Scene& scene, const CanvasMapping& m, float gamma) {
+void UiPainter::DrawWidgets(const Scene& scene, const CanvasMapping& m, float gamma, bool joysticks) {
     for (Widget* w : scene.FindAll<Widget>()) {
         if (!w->Object().ActiveInHierarchy()) continue;
         const Vec4 r = m.ScreenRect(*w);
@@ -238,7 +238,7 @@ void UiPainter::DrawWidgets(const Scene& scene, const CanvasMapping& m, float ga
             Rect(trackRect, w->color * Vec4(0.35f, 0.35f, 0.35f, 0.8f));
             Rect({trackRect.x, trackRect.y, trackRect.z * t, track}, w->color);
             Picture("circle", {r.x + r.z * t - knob * 0.5f, r.y, knob, knob}, w->color);
-        } else if (auto* stick = dynamic_cast<Joystick*>(w)) {
+        } else if (auto* stick = dynamic_cast<Joystick*>(w); stick && joysticks) {
             Picture("ring", r, w->color * Vec4(1, 1, 1, 0.45f));
             const Vec2 knob{r.z * 0.45f, r.w * 0.45f};
             const Vec2 centre = JoystickPointFor(*stick, m, stick->Value());  // where the finger holds it

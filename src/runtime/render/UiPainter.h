@@ -31,8 +31,9 @@ public:
     void End();
 
     // Every active widget of the scene, in scene order (later ones on top).
-    // gamma: the final pass's, for the images drawn under the brightness.
-    void DrawWidgets(const Scene& scene, const CanvasMapping& mapping, float gamma = 1.0f);
+    // gamma: the final pass's, for the images drawn under the brightness; joysticks: whether the
+    // on-screen sticks show.
+    void DrawWidgets(const Scene& scene, const CanvasMapping& mapping, float gamma = 1.0f, bool joysticks = true);
 
 private:
     struct Glyph {

@@ -168,6 +168,7 @@ int RunWindowed(Runtime& runtime) {
                     break;
                 case SDL_APP_WILLENTERBACKGROUND:
                     if (!live) break;
+                    engine.ApplicationFocus(false);  // the game pauses itself first, so the pause outlasts the focus
                     focus.Lost(engine.GetTime());
                     sdlInput.ReleaseAll(engine.GetInput());
                     break;
@@ -177,6 +178,7 @@ int RunWindowed(Runtime& runtime) {
                 case SDL_WINDOWEVENT:
                     if (!live) break;
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                        engine.ApplicationFocus(false);
                         focus.Lost(engine.GetTime());
                         sdlInput.ReleaseAll(engine.GetInput());
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
@@ -197,6 +199,7 @@ int RunWindowed(Runtime& runtime) {
             }
             if (live) sdlInput.Handle(e, engine.GetInput(), window.DrawableSize(), window.WindowSize());
         }
+        if (live) renderer.touchControls = sdlInput.TouchDriven();
         if (display->QuitRequested()) quit = true;
     };
 
