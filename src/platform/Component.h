@@ -10,6 +10,7 @@ public:
     virtual ~Component() = default;
 
     GameObject& Object() const { return *object_; }
+    bool Attached() const { return object_ != nullptr; }
     Transform& GetTransform() const;
     Scene& GetScene() const;
 

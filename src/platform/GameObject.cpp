@@ -30,6 +30,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    NoteChanged();
     if (scene_.IsLive()) {
         for (auto& c : components_) {
             auto* b = dynamic_cast<Behaviour*>(c.get());

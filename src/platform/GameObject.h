@@ -7,7 +7,18 @@
 #include "Component.h"
 #include "Transform.h"
 
+class GameObject;
 class Scene;
+
+// Told when an object may have moved (it or an ancestor), been activated or deactivated, or had
+// a collider changed, so a subsystem can update just what changed instead of walking everything.
+class ObjectWatcher {
+public:
+    virtual void ObjectChanged(GameObject& object) = 0;
+
+protected:
+    ~ObjectWatcher() = default;
+};
 
 class GameObject {
 public:
@@ -31,6 +42,13 @@ public:
     // Activating runs OnEnable (and creation, the first time) of the subtree's behaviours;
     // deactivating runs OnDisable and stops the sequences they started.
     void SetActive(bool active);
+
+    // One watcher per object (the physics, on objects with colliders); nullptr for none.
+    void SetWatcher(ObjectWatcher* w) { watcher_ = w; }
+    ObjectWatcher* Watcher() const { return watcher_; }
+    void NoteChanged() {
+        if (watcher_) watcher_->ObjectChanged(*this);
+    }
 
     template <class T>
     T* GetComponent() const {
@@ -66,6 +84,7 @@ private:
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    ObjectWatcher* watcher_ = nullptr;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

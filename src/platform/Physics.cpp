@@ -3,8 +3,13 @@
 
 #include "platform/Binder.h"
 #include "platform/CharacterController.h"
+#include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
+
+void Collider::Changed() {
+    if (Attached()) Object().NoteChanged();
+}
 
 void Collider::Bind(Binder& b) {
     b("center", center_);

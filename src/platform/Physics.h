@@ -18,20 +18,44 @@ public:
     // A body is a moving collider that triggers report (player, Nurse, spear, baby figure).
     bool IsBody() const { return isBody_; }
     bool Enabled() const { return enabled_; }
-    void SetEnabled(bool e) { enabled_ = e; }
+    void SetEnabled(bool e) {
+        enabled_ = e;
+        Changed();
+    }
 
     // Box: centre and full size in local space. Capsule: centre, radius and full height along local Y.
     const Vec3& Center() const { return center_; }
     const Vec3& Size() const { return size_; }
     float Radius() const { return radius_; }
     float Height() const { return height_; }
-    void SetCenter(const Vec3& c) { center_ = c; }
-    void SetSize(const Vec3& s) { size_ = s; }
-    void SetRadius(float r) { radius_ = r; }
-    void SetHeight(float h) { height_ = h; }
-    void SetShape(Shape s) { shape_ = s; }
-    void SetTrigger(bool t) { isTrigger_ = t; }
-    void SetBody(bool b) { isBody_ = b; }
+    void SetCenter(const Vec3& c) {
+        center_ = c;
+        Changed();
+    }
+    void SetSize(const Vec3& s) {
+        size_ = s;
+        Changed();
+    }
+    void SetRadius(float r) {
+        radius_ = r;
+        Changed();
+    }
+    void SetHeight(float h) {
+        height_ = h;
+        Changed();
+    }
+    void SetShape(Shape s) {
+        shape_ = s;
+        Changed();
+    }
+    void SetTrigger(bool t) {
+        isTrigger_ = t;
+        Changed();
+    }
+    void SetBody(bool b) {
+        isBody_ = b;
+        Changed();
+    }
 
     // Static geometry the navmesh bake walks on, or avoids.
     bool IsWalkable() const { return walkable_; }
@@ -43,6 +67,9 @@ public:
     void* backendData = nullptr;
 
 protected:
+    // Tells the object's watcher (the physics) that this collider needs posing again.
+    void Changed();
+
     Shape shape_ = Shape::Box;
     bool isTrigger_ = false;
     bool isBody_ = false;

@@ -21,7 +21,8 @@ const glm::mat4& Transform::WorldMatrix() const {
 
 void Transform::Invalidate() {
     worldVersion_ = ++worldChanges;
-    if (!worldCached_) return;
+    owner_.NoteChanged();
+    if (!worldCached_) return;  // nothing below was posed since the last change, so is noted already
     worldCached_ = false;
     for (Transform* c : children_) c->Invalidate();
 }

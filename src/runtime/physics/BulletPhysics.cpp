@@ -50,6 +50,7 @@ void BulletPhysics::Attach(Scene& scene) {
         e->mask = kQuery | (c->IsTrigger() ? kBody : 0) | (c->IsBody() ? kTrigger : 0);
         e->object.setUserPointer(e.get());
         c->backendData = e.get();
+        c->Object().SetWatcher(this);
         if (e->moving) moving_.push_back(e.get());
         entries_.push_back(std::move(e));
     }
@@ -63,16 +64,18 @@ void BulletPhysics::Attach(Scene& scene) {
             }
         controllers_.push_back({f, capsule});
     }
-    SyncAll();
+    for (auto& e : entries_) SyncEntry(*e);
 }
 
 void BulletPhysics::Detach() {
     for (auto& e : entries_) {
         if (e->inWorld) world_->removeCollisionObject(&e->object);
         e->collider->backendData = nullptr;
+        if (e->collider->Object().Watcher() == this) e->collider->Object().SetWatcher(nullptr);
     }
     entries_.clear();
     moving_.clear();
+    changed_.clear();
     controllers_.clear();
     overlaps_.clear();
     scene_ = nullptr;
@@ -108,8 +111,24 @@ void BulletPhysics::SyncEntry(Entry& e) {
     }
 }
 
-void BulletPhysics::SyncAll() {
-    for (auto& e : entries_) SyncEntry(*e);
+void BulletPhysics::ObjectChanged(GameObject& object) {
+    for (auto& comp : object.Components()) {
+        auto* c = dynamic_cast<Collider*>(comp.get());
+        auto* e = c ? static_cast<Entry*>(c->backendData) : nullptr;
+        if (e && !e->changed) {
+            e->changed = true;
+            changed_.push_back(e);
+        }
+    }
+}
+
+void BulletPhysics::SyncChanged() {
+    syncing_.swap(changed_);
+    for (Entry* e : syncing_) {
+        e->changed = false;
+        SyncEntry(*e);
+    }
+    syncing_.clear();
 }
 
 void BulletPhysics::SyncMoving() {
@@ -128,7 +147,7 @@ void BulletPhysics::AfterUpdate(Scene& scene, const Time& time) {
 
 void BulletPhysics::Step(float dt) {
     if (!scene_) return;
-    SyncAll();
+    SyncChanged();
     for (Controller& c : controllers_) MoveController(c, dt);
 
     ComputeOverlaps(scratch_);

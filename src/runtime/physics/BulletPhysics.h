@@ -2,6 +2,7 @@
 // Colliders, trigger notices, ray casts and the character controller on Bullet's collision
 // module (no dynamics). Every fixed step: controllers move, collider poses are synced, and
 // trigger/body overlaps are compared with the last step's to send enter and leave notices.
+// Only colliders whose object noted a change (moved, activated, collider edited) are re-posed.
 // Ray casts see triggers and bodies as they stand at the call, statics as of the last step
 // (anything switched off is ignored at once).
 #include <cstdint>
@@ -20,7 +21,7 @@ class btCollisionObject;
 class btCollisionShape;
 class btCollisionWorld;
 
-class BulletPhysics : public Subsystem, public Physics {
+class BulletPhysics : public Subsystem, public Physics, private ObjectWatcher {
 public:
     BulletPhysics();
     ~BulletPhysics() override;
@@ -59,9 +60,12 @@ private:
         uint64_t settledEpoch = 0;
     };
 
+    // ObjectWatcher: the object's colliders wait for the next sync.
+    void ObjectChanged(GameObject& object) override;
     // Adds, removes and poses one collider; re-posed only when it or an ancestor moved.
     void SyncEntry(Entry& e);
-    void SyncAll();
+    // Syncs the entries noted as changed since the last call.
+    void SyncChanged();
     void SyncMoving();
     static bool Touching(const Entry& a, const Entry& b);
     void MoveController(Controller& c, float dt);
@@ -80,6 +84,7 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Entry>> entries_;  // scene order; index is the pair key's half
     std::vector<Entry*> moving_;                   // triggers and bodies
+    std::vector<Entry*> changed_, syncing_;        // noted since the last sync, each once
     std::vector<Controller> controllers_;
     uint64_t staticEpoch_ = 0;                     // counts every change to the solid statics
     std::vector<uint64_t> overlaps_;               // last step's pairs, (low index << 32) | high index, sorted

@@ -33,6 +33,7 @@ struct BulletPhysics::Entry {
     int mask = 0;
     bool moving = false;  // trigger or body: ray casts sync it first
     bool inWorld = false;
+    bool changed = false;  // waiting in changed_
     ColliderPose pose;    // as last given to Bullet
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;
