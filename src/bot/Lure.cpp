@@ -9,7 +9,7 @@
 namespace nwbot {
 
 namespace {
-constexpr float LURE_DEPTH_METRES = 7.5f;     // from the door into the room, where we wait for her
+constexpr float LURE_DEPTH_METRES = 6.2f;     // from the door into the room, short of the beds' hiding spots
 constexpr float LURE_SIDE_METRES = 3.8f;      // across from the door, in a corner
 constexpr float LURE_NEAR_METRES = 4.5f;      // she is this close: the shot, then round her
 constexpr float LURE_INSIDE_METRES = 3.0f;    // and this far in from the door
@@ -57,7 +57,13 @@ bool Bot::LureIntoRoom() {
         if (Flat(n, PlayerAt()) < 2.5f) break;
         Do("wait", {"0.1"});
     }
-    if (DayOver() || waited >= LURE_WAIT_SECONDS) return false;
+    if (DayOver()) return false;
+    if (waited >= LURE_WAIT_SECONDS) {
+        const Vec3 n = Where("Nurse");
+        Trace("she did not come in: she is at " + Num(n.x) + "," + Num(n.z) + (NurseFollowing() ? ", following" : "") +
+              (Field("@PlayerControl", "PlayerControl.isHiding") == "true" ? ", we are hidden" : "") + " door open " + Field(best->door, "DoorScript.isOpen") + " inside " + Field("@PlayerControl", "PlayerControl.insideRoom"));
+        return false;
+    }
     if (Get("shellcount") > 0) {
         Try("aim", {"Nurse"});
         Try("fire", {"normal"});
