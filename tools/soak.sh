@@ -9,7 +9,7 @@ days=${1:-1000}
 bash "$here/tools/setup.sh"
 build="$here/build-asan"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNW_SANITIZE=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target nw_soak
+cmake --build "$build" -j "$(nproc)"  # all: the game needs its generated sounds too
 reports="$build/soak-reports"
 data="$build/soak-data"
 rm -rf "$reports" "$data" && mkdir -p "$reports"

@@ -30,7 +30,8 @@ public:
     bool GetKeyDown(const std::string& key) const { return keysDown_.count(key) != 0; }
 
     // Analogue axes by name, -1..1, 0 when untouched: "gamepad x", "gamepad y" (left stick, y up),
-    // "gamepad look x", "gamepad look y" (right stick, y up).
+    // "gamepad look x", "gamepad look y" (right stick, y up). "mouse look x", "mouse look y": the
+    // held pointer's motion this frame in pixels (y up), on a desktop while the game looks by mouse.
     // Gamepad buttons are keys: "gamepad a", "gamepad b", "gamepad start", "gamepad dpup".
     float GetAxis(const std::string& axis) const {
         auto it = axes_.find(axis);

@@ -232,6 +232,19 @@ TEST_F(MovementTest, TheRightStickLooksAndInvertYFlipsEveryLook) {
     EXPECT_NEAR(fps->LookAxis().y, -1.0f, 1e-4f) << "an inverted drag up looks down";
 }
 
+// A held desktop pointer's motion looks like a drag of as many pixels.
+TEST_F(MovementTest, TheHeldPointersMotionLooksLikeADrag) {
+    Input& input = w.runtime->engine->GetInput();
+    input.SetAxis("mouse look x", 30.0f);
+    input.SetAxis("mouse look y", -10.0f);
+    w.Frames(1);
+    EXPECT_NEAR(fps->LookAxis().x, 3.0f, 1e-4f);
+    EXPECT_NEAR(fps->LookAxis().y, -1.0f, 1e-4f);
+    move->SetLookInverted(true);
+    w.Frames(1);
+    EXPECT_NEAR(fps->LookAxis().y, 1.0f, 1e-4f);
+}
+
 TEST_F(MovementTest, WithTheHeadBobOffARunDoesNotBob) {
     Animation* bob = w.Get<Animation>("Player/Camera");
     ASSERT_TRUE(bob);

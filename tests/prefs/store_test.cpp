@@ -269,6 +269,20 @@ TEST(SqlitePrefs, RefusesAStoreItCannotRead) {
     }
 }
 
+TEST(SqlitePrefs, AStoreKilledInItsFirstOpenOpensAtTheNextStart) {
+    // What a kill during the very first start can leave: a first page and the journal of the
+    // write that was cut short. Read-only, the check refused it as "read-only" at every start after.
+    TempDir dir;
+    for (const char* f : {"prefs.db", "prefs.db-journal"})
+        std::filesystem::copy_file(std::string(NW_FIXTURES "/store_killed_in_first_open/") + f, dir / f);
+    {
+        auto store = OpenOk(dir.Path());
+        ASSERT_TRUE(store);
+        store->SetInt("days", 1);
+    }
+    EXPECT_EQ(OpenOk(dir.Path())->GetInt("days", 0), 1);
+}
+
 TEST(SqlitePrefs, AnEmptyFileIsAFreshStore) {
     // What a kill during the very first open can leave behind: nothing to lose, so it is used.
     TempDir dir;

@@ -93,7 +93,9 @@ void MovementControls::Update() {
 
     // The right stick looks as a steady drag, at the player's pace even while the game is slowed.
     const Vec2 pad(GetInput().GetAxis("gamepad look x"), GetInput().GetAxis("gamepad look y"));
-    Vec2 drag = (TouchField ? TouchField->TouchDist : Vec2(0.0f)) + pad * PAD_LOOK_PIXELS_PER_SECOND * GetTime().unscaledDeltaTime;
+    const Vec2 mouse(GetInput().GetAxis("mouse look x"), GetInput().GetAxis("mouse look y"));
+    Vec2 drag = (TouchField ? TouchField->TouchDist : Vec2(0.0f)) + mouse +
+                pad * PAD_LOOK_PIXELS_PER_SECOND * GetTime().unscaledDeltaTime;
     if (lookInverted) drag.y = -drag.y;
     fps->SetLookAxis(drag * LookSensitivity);
 }

@@ -137,7 +137,7 @@ struct Loaded {
 };
 
 // Reads and checks the whole store through a read-only connection; "" when it is a sound store of ours.
-std::string ReadStore(const std::string& file, Loaded& out) {
+std::string ReadStore(const std::string& file, Loaded& out, bool afterRollback = false) {
     Connection c;
     int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr);
     out.environmentError = IsAccessError(rc) || IsSpaceError(c.db, rc);
@@ -151,6 +151,16 @@ std::string ReadStore(const std::string& file, Loaded& out) {
     if (rc == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         if (!text || std::string(text) != "ok") why = std::string("it is damaged (") + (text ? text : "?") + ")";
+    } else if (!afterRollback && sqlite3_extended_errcode(c.db) == SQLITE_READONLY_ROLLBACK) {
+        // A write of ours was cut short (killed during the very first start leaves this): its
+        // journal takes the file back to before it, which needs a connection that may write.
+        sqlite3_finalize(st);
+        sqlite3_close(c.Release());
+        Connection rw;
+        if (sqlite3_open_v2(file.c_str(), &rw.db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            Exec(rw.db, "SELECT count(*) FROM sqlite_master");
+        sqlite3_close(rw.Release());
+        return ReadStore(file, out, true);
     } else {
         why = Reason(c.db, rc);
         out.environmentError = IsAccessError(rc) || IsSpaceError(c.db, rc) || (rc & 0xff) == SQLITE_IOERR;

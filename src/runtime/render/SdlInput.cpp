@@ -114,6 +114,8 @@ bool SdlInput::Collapses(const SDL_Event& e, Input& input) {
 }
 
 void SdlInput::NextFrame(Input& input) {
+    input.SetAxis("mouse look x", 0.0f);  // a frame's motion, summed
+    input.SetAxis("mouse look y", 0.0f);
     std::vector<Deferred> held = std::move(deferred_);
     deferred_.clear();
     for (const Deferred& d : held) Handle(d.event, input, d.screen, d.window);
@@ -165,6 +167,11 @@ void SdlInput::Apply(const SDL_Event& e, Input& input, Resolution screen, Resolu
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (SDL_GetRelativeMouseMode()) {  // the pointer is held: its motion looks
+                input.SetAxis("mouse look x", input.GetAxis("mouse look x") + e.motion.xrel * sx);
+                input.SetAxis("mouse look y", input.GetAxis("mouse look y") - e.motion.yrel * sy);
+                break;
+            }
             input.SetMouse(mousePixels(e.motion.x, e.motion.y), input.MouseButton());
             MouseTouch(input, input.MousePosition(), input.MouseButton(), true);
             break;

@@ -8,7 +8,10 @@
 #include <iostream>
 #include <optional>
 
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/Ui.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Script.h"
@@ -155,6 +158,8 @@ int RunWindowed(Runtime& runtime) {
     SdlInput sdlInput;
     FocusPause focus;
     bool quit = false;
+    // A device with a touch screen looks by finger, not by holding the pointer.
+    const bool touchScreen = SDL_GetNumTouchDevices() > 0;
 
     // Window, app and key events. Only a live run takes game input (scripts inject their own) and
     // pauses in the background (a scripted run keeps its fixed clock).
@@ -200,6 +205,18 @@ int RunWindowed(Runtime& runtime) {
             if (live) sdlInput.Handle(e, engine.GetInput(), window.DrawableSize(), window.WindowSize());
         }
         if (live) renderer.touchControls = sdlInput.TouchDriven();
+        // The mouse looks while the day is in play: the pointer is held whenever a look field
+        // shows and the window has focus; the pause menu (Esc) hides the field and frees it.
+        if (live) {
+            bool looking = !focus.Paused() && !touchScreen;
+            if (looking) {
+                looking = false;
+                if (Scene* scene = engine.CurrentScene())
+                    for (Widget* w : scene->FindAll<Widget>())
+                        if (w->lookField && w->Object().ActiveInHierarchy()) looking = true;
+            }
+            if (looking != (SDL_GetRelativeMouseMode() == SDL_TRUE)) SDL_SetRelativeMouseMode(looking ? SDL_TRUE : SDL_FALSE);
+        }
         if (display->QuitRequested()) quit = true;
     };
 
