@@ -64,7 +64,9 @@ bool Bot::LureIntoRoom() {
               (Field("@PlayerControl", "PlayerControl.isHiding") == "true" ? ", we are hidden" : "") + " door open " + Field(best->door, "DoorScript.isOpen") + " inside " + Field("@PlayerControl", "PlayerControl.insideRoom"));
         return false;
     }
-    if (Get("shellcount") > 0) {
+    // A shell stays for the fuel can's cage.
+    const bool caged = Active("Building/Storeroom/Items/FuelCage/GoodCage") && !Get("fuelcollected") && !Get("fuelplaced");
+    if (Get("shellcount") > (caged ? 1 : 0)) {
         Try("aim", {"Nurse"});
         Try("fire", {"normal"});
     }
