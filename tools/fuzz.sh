@@ -18,7 +18,7 @@ esac
 [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "SECONDS must be a whole number (got '$seconds')" >&2; exit 2; }
 [[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "JOBS must be a whole number above 0 (got '$jobs')" >&2; exit 2; }
 
-bash "$here/tools/setup.sh"
+bash "$here/tools/setup.sh" clang libclang-rt-14-dev  # libFuzzer and the sanitizers' runtimes
 build="$here/build-fuzz"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DNW_FUZZ=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "fuzz_$target"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs. Idempotent: does nothing when all are present.
+# Installs the Debian packages the build needs, and any further ones named as arguments (the
+# fuzzing build adds its compiler). Idempotent: does nothing when all are present.
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth sox desktop-file-utils
   libgl1-mesa-dri libegl1 libegl-mesa0
+  "$@"
 )
 
 missing=()
