@@ -196,11 +196,16 @@ void GameControl::ShowInterstitialIfLoaded() {
     if (GetAds().IsInterstitialLoaded()) GetAds().ShowInterstitial();
 }
 
+// The black overlay fades in over the scene: every ending starts with it.
+void GameControl::FadeToBlack() {
+    Show(BlackScreen);
+    if (BlackScreen) BlackScreen->Play("black-fade-in");
+}
+
 // The death screen comes 8 s of game time after the death.
 Sequence GameControl::AfterDeathSequence() {
     co_await Wait(3.0f);
-    Show(BlackScreen);
-    if (BlackScreen) BlackScreen->Play("black-fade-in");
+    FadeToBlack();
     co_await Wait(1.5f);
     Show(DeadText);
     if (DeathSound) DeathSound->Play();
@@ -220,8 +225,7 @@ void GameControl::AfterWin() {
 Sequence GameControl::AfterWinSequence() {
     if (Movement) Movement->StopMoving();
     Hide(InGameControls);
-    Show(BlackScreen);
-    if (BlackScreen) BlackScreen->Play("black-fade-in");
+    FadeToBlack();
     co_await Wait(6.0f);
     Show(SurvivedText);
     if (WinSound) WinSound->Play();
@@ -236,8 +240,7 @@ Sequence GameControl::AfterWinSequence() {
 Sequence GameControl::AlternateAfterWinSequence() {
     if (Movement) Movement->StopMoving();
     Hide(InGameControls);
-    Show(BlackScreen);
-    if (BlackScreen) BlackScreen->Play("black-fade-in");
+    FadeToBlack();
     co_await Wait(2.0f);
     if (MurmerSound) MurmerSound->Play();
     Show(FarDoc);

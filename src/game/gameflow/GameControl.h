@@ -72,6 +72,7 @@ public:
     static constexpr int HARD_DAY_BUDGET = 5;
 
 private:
+    void FadeToBlack();
     void Pause(bool showAdvert);
     void ShowInterstitialIfLoaded();
 
