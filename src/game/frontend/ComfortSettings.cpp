@@ -20,6 +20,7 @@ void ComfortSettings::Bind(Binder& b) {
     b("cam", cam);
     b("BrightnessSlider", BrightnessSlider);
     b("FieldOfViewSlider", FieldOfViewSlider);
+    b("SensitivitySlider", SensitivitySlider);
     b("Calibration", Calibration);
     b("Movement", Movement);
     b("InvertYButton", InvertYButton);
@@ -28,6 +29,7 @@ void ComfortSettings::Bind(Binder& b) {
     b.Op("ToggleHeadBob", &ComfortSettings::ToggleHeadBob);
     b.Op("SetBrightness", &ComfortSettings::SetBrightness);
     b.Op("SetFieldOfView", &ComfortSettings::SetFieldOfView);
+    b.Op("SetSensitivity", &ComfortSettings::SetSensitivity);
     b.Op("FinishCalibration", &ComfortSettings::FinishCalibration);
 }
 
@@ -43,6 +45,8 @@ void ComfortSettings::Start() {
                                  FIELD_OF_VIEW_MIN, FIELD_OF_VIEW_MAX);
     ApplyFieldOfView(fov);
     if (FieldOfViewSlider) FieldOfViewSlider->SetValueWithoutNotify(fov);
+    if (SensitivitySlider)
+        SensitivitySlider->SetValueWithoutNotify(GetPrefs().GetFloat(MovementControls::SENSITIVITY, SensitivitySlider->Value()));
     if (Calibration) Calibration->SetActive(GetPrefs().GetInt(BRIGHTNESS_CHECKED, 0) == 0);
     ApplySwitches();
 }
@@ -88,8 +92,16 @@ void ComfortSettings::SetFieldOfView(Slider* slider) {
     ApplyFieldOfView(fov);
 }
 
+void ComfortSettings::SetSensitivity(Slider* slider) {
+    if (!slider) return;
+    if (Movement) Movement->SetSensitivity(slider);
+    else GetPrefs().SetFloat(MovementControls::SENSITIVITY, slider->Value());
+}
+
 void ComfortSettings::FinishCalibration() {
     GetPrefs().SetInt(BRIGHTNESS_CHECKED, 1);
+    if (SensitivitySlider)
+        SensitivitySlider->SetValueWithoutNotify(GetPrefs().GetFloat(MovementControls::SENSITIVITY, SensitivitySlider->Value()));
     if (Calibration) Calibration->SetActive(false);
 }
 
