@@ -8,6 +8,7 @@
 #include "game/frontend/MenuController.h"
 #include "game/frontend/NetworkCheckScript.h"
 #include "game/frontend/QualitySetter.h"
+#include "game/frontend/SettingsPanel.h"
 #include "game/gameflow/GameControl.h"
 #include "game/hazards/FootHolderScript.h"
 #include "game/hazards/Spears.h"
@@ -112,5 +113,6 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<NetworkCheckScript>("NetworkCheckScript");
     r.Add<QualitySetter>("QualitySetter");
     r.Add<ComfortSettings>("ComfortSettings");
+    r.Add<SettingsPanel>("SettingsPanel");
     r.Add<AdManager>("AdManager");
 }

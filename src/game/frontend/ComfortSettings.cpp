@@ -22,6 +22,7 @@ void ComfortSettings::Bind(Binder& b) {
     b("cam", cam);
     b("BrightnessSlider", BrightnessSlider);
     b("FieldOfViewSlider", FieldOfViewSlider);
+    b("SensitivitySlider", SensitivitySlider);
     b("Calibration", Calibration);
     b("Movement", Movement);
     b("InvertYButton", InvertYButton);
@@ -36,6 +37,7 @@ void ComfortSettings::Bind(Binder& b) {
     b.Op("SetFrameCap", &ComfortSettings::SetFrameCap);
     b.Op("SetBrightness", &ComfortSettings::SetBrightness);
     b.Op("SetFieldOfView", &ComfortSettings::SetFieldOfView);
+    b.Op("SetSensitivity", &ComfortSettings::SetSensitivity);
     b.Op("FinishCalibration", &ComfortSettings::FinishCalibration);
 }
 
@@ -51,6 +53,8 @@ void ComfortSettings::Start() {
                                  FIELD_OF_VIEW_MIN, FIELD_OF_VIEW_MAX);
     ApplyFieldOfView(fov);
     if (FieldOfViewSlider) FieldOfViewSlider->SetValueWithoutNotify(fov);
+    if (SensitivitySlider)
+        SensitivitySlider->SetValueWithoutNotify(GetPrefs().GetFloat(MovementControls::SENSITIVITY, SensitivitySlider->Value()));
     if (Calibration) Calibration->SetActive(GetPrefs().GetInt(BRIGHTNESS_CHECKED, 0) == 0);
     ApplySwitches();
 }
@@ -120,8 +124,16 @@ void ComfortSettings::SetFieldOfView(Slider* slider) {
     ApplyFieldOfView(fov);
 }
 
+void ComfortSettings::SetSensitivity(Slider* slider) {
+    if (!slider) return;
+    if (Movement) Movement->SetSensitivity(slider);
+    else GetPrefs().SetFloat(MovementControls::SENSITIVITY, slider->Value());
+}
+
 void ComfortSettings::FinishCalibration() {
     GetPrefs().SetInt(BRIGHTNESS_CHECKED, 1);
+    if (SensitivitySlider)
+        SensitivitySlider->SetValueWithoutNotify(GetPrefs().GetFloat(MovementControls::SENSITIVITY, SensitivitySlider->Value()));
     if (Calibration) Calibration->SetActive(false);
 }
 

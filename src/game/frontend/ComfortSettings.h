@@ -1,6 +1,6 @@
 #pragma once
-// Comfort settings of the menu's and the pause menu's settings panels: brightness and field of
-// view, each stored the moment it changes and applied live; a first-launch panel with the
+// Comfort settings of the settings panel (in the menu and the pause menu): brightness, field of
+// view, look sensitivity and the on/off switches, each stored the moment it changes and applied live; a first-launch panel with the
 // photosensitivity warning and the brightness calibration.
 #include <vector>
 
@@ -20,6 +20,8 @@ public:
 
     void SetBrightness(Slider* slider);
     void SetFieldOfView(Slider* slider);
+    // Stores the look sensitivity; the player, when there is one, takes it at once.
+    void SetSensitivity(Slider* slider);
     // Closes the first-launch panel for good.
     void FinishCalibration();
     // On/off settings: each click flips, stores and applies; the button's mark shows "on".
@@ -56,6 +58,7 @@ private:
     Camera* cam = nullptr;                // the view whose field of view is set; the menu has none
     Slider* BrightnessSlider = nullptr;   // set from the store at start
     Slider* FieldOfViewSlider = nullptr;
+    Slider* SensitivitySlider = nullptr;  // shows the stored value; its own value until one is stored
     GameObject* Calibration = nullptr;    // first-launch panel: warning, marks, brightness slider
     MovementControls* Movement = nullptr; // the player's look and head bob; the menu has none
     Button* InvertYButton = nullptr;
