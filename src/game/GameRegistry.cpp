@@ -1,6 +1,7 @@
 #include "game/GameRegistry.h"
 
 #include "game/common/ClickSound.h"
+#include "game/common/FlashGuard.h"
 #include "game/frontend/AdManager.h"
 #include "game/frontend/ComfortSettings.h"
 #include "game/frontend/IntroScript.h"
@@ -42,6 +43,7 @@
 void RegisterGameBehaviours(Registry& r) {
     // Shared.
     r.Add<ClickSound>("ClickSound");
+    r.Add<FlashGuard>("FlashGuard");
     // Game flow and player.
     r.Add<GameControl>("GameControl");
     r.Add<PlayerControl>("PlayerControl");

@@ -2,6 +2,9 @@
 // Comfort settings of the settings panel (in the menu and the pause menu): brightness, field of
 // view, look sensitivity and the on/off switches, each stored the moment it changes and applied live; a first-launch panel with the
 // photosensitivity warning and the brightness calibration.
+#include <vector>
+
+#include "game/common/Comfort.h"
 #include "platform/Behaviour.h"
 
 class Button;
@@ -24,6 +27,10 @@ public:
     // On/off settings: each click flips, stores and applies; the button's mark shows "on".
     void ToggleInvertY();
     void ToggleHeadBob();
+    void ToggleCameraShake();
+    void ToggleFlashReduction();
+    // Frames a second at most (30, 60), 0 for unlimited; the row's matching button is marked.
+    void SetFrameCap(int framesPerSecond);
 
     // Final-pass gamma for a stored brightness (0..1): 1 at BRIGHTNESS_NEUTRAL, rising with it.
     static float GammaOf(float brightness);
@@ -33,6 +40,9 @@ public:
     static constexpr const char* BRIGHTNESS_CHECKED = "brightnesschecked";
     static constexpr const char* INVERT_Y = "inverty";
     static constexpr const char* HEAD_BOB = "headbob";
+
+    static constexpr int FRAME_CAP_MAX = 240;  // frames a second; a stored cap above is taken as this
+    static constexpr int FRAME_CAP_CHOICES[] = {30, 60, 0};  // FrameCapButtons' order
 
     static constexpr float BRIGHTNESS_DEFAULT = 0.5f;
     static constexpr float BRIGHTNESS_NEUTRAL = 0.25f;  // the picture as drawn
@@ -53,4 +63,7 @@ private:
     MovementControls* Movement = nullptr; // the player's look and head bob; the menu has none
     Button* InvertYButton = nullptr;
     Button* HeadBobButton = nullptr;
+    Button* CameraShakeButton = nullptr;
+    Button* FlashReductionButton = nullptr;
+    std::vector<Button*> FrameCapButtons;  // one per FRAME_CAP_CHOICES entry
 };

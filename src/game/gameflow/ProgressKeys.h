@@ -43,6 +43,9 @@ inline constexpr StoredKey STORED_KEYS[] = {
     {"brightnesschecked", false, 0, 1},
     {"inverty", false, 0, 1},
     {"headbob", false, 0, 1},
+    {"camerashake", false, 0, 1},
+    {"flashreduction", false, 0, 1},
+    {"framecap", false, 0, 240},
 };
 
 // In the order the wipe writes them, "days" last.
