@@ -7,6 +7,7 @@
 #include "game/frontend/MenuController.h"
 #include "game/frontend/NetworkCheckScript.h"
 #include "game/frontend/QualitySetter.h"
+#include "game/frontend/SoundSettings.h"
 #include "game/gameflow/GameControl.h"
 #include "game/hazards/FootHolderScript.h"
 #include "game/hazards/Spears.h"
@@ -19,6 +20,7 @@
 #include "game/nurse/Nurse.h"
 #include "game/nurse/NurseSpot.h"
 #include "game/player/CameraControl.h"
+#include "game/player/Captions.h"
 #include "game/player/CameraEffects.h"
 #include "game/player/FixedTouchField.h"
 #include "game/player/MovementControls.h"
@@ -47,6 +49,7 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<MovementControls>("MovementControls");
     r.Add<FixedTouchField>("FixedTouchField");
     r.Add<TouchControl>("TouchControl");
+    r.Add<Captions>("Captions");
     r.Add<CameraControl>("CameraControl");
     r.Add<CameraShake>("CameraShake");
     r.Add<LookAt>("LookAt");
@@ -110,5 +113,6 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<NetworkCheckScript>("NetworkCheckScript");
     r.Add<QualitySetter>("QualitySetter");
     r.Add<ComfortSettings>("ComfortSettings");
+    r.Add<SoundSettings>("SoundSettings");
     r.Add<AdManager>("AdManager");
 }

@@ -43,6 +43,12 @@ inline constexpr StoredKey STORED_KEYS[] = {
     {"brightnesschecked", false, 0, 1},
     {"inverty", false, 0, 1},
     {"headbob", false, 0, 1},
+    {"mastervolume", true, 0, 1},
+    {"effectsvolume", true, 0, 1},
+    {"ambiencevolume", true, 0, 1},
+    {"voicesvolume", true, 0, 1},
+    {"nursevolume", true, 0, 1},
+    {"captions", false, 0, 1},
 };
 
 // In the order the wipe writes them, "days" last.
