@@ -1,12 +1,14 @@
 #include "game/GameRegistry.h"
 
 #include "game/common/ClickSound.h"
+#include "game/common/FlashGuard.h"
 #include "game/frontend/AdManager.h"
 #include "game/frontend/ComfortSettings.h"
 #include "game/frontend/IntroScript.h"
 #include "game/frontend/MenuController.h"
 #include "game/frontend/NetworkCheckScript.h"
 #include "game/frontend/QualitySetter.h"
+#include "game/frontend/SettingsPanel.h"
 #include "game/frontend/SoundSettings.h"
 #include "game/gameflow/GameControl.h"
 #include "game/hazards/FootHolderScript.h"
@@ -43,6 +45,7 @@
 void RegisterGameBehaviours(Registry& r) {
     // Shared.
     r.Add<ClickSound>("ClickSound");
+    r.Add<FlashGuard>("FlashGuard");
     // Game flow and player.
     r.Add<GameControl>("GameControl");
     r.Add<PlayerControl>("PlayerControl");
@@ -113,6 +116,7 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<NetworkCheckScript>("NetworkCheckScript");
     r.Add<QualitySetter>("QualitySetter");
     r.Add<ComfortSettings>("ComfortSettings");
+    r.Add<SettingsPanel>("SettingsPanel");
     r.Add<SoundSettings>("SoundSettings");
     r.Add<AdManager>("AdManager");
 }

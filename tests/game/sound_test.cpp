@@ -241,4 +241,26 @@ TEST(GameSounds, EverySourceHasItsGroupAndTheWarningSoundsTheirCaptions) {
         EXPECT_FALSE(captioned[clip].empty()) << clip << " is never captioned";
 }
 
+// The settings panel's Sound page, in the menu and in the game: its rows reach the mix and the
+// HUD's captions, and what the menu set holds in the game.
+TEST(SoundPage, TheMenusRowsHoldInTheGameAndThePauseMenusReachTheCaptions) {
+    GameWorld w;
+    ASSERT_EQ(w.Load("Menu"), "");
+    AudioListener& listener = *w.runtime->engine->GetServices().listener;
+    w.Get<Slider>("UI/Settings/Screen/Sound/Nurse")->SetValue(0.2f);
+    w.Get<Slider>("UI/Settings/Screen/Sound/Master")->SetValue(0.6f);
+    EXPECT_FLOAT_EQ(listener.GroupVolume(SoundGroup::NURSE), 0.2f);
+    EXPECT_FLOAT_EQ(listener.MasterVolume(), 0.6f);
+    w.Restart();
+    ASSERT_EQ(w.Load("MainGame"), "");
+    AudioListener& game = *w.runtime->engine->GetServices().listener;
+    EXPECT_FLOAT_EQ(game.GroupVolume(SoundGroup::NURSE), 0.2f);
+    EXPECT_FLOAT_EQ(game.MasterVolume(), 0.6f);
+    EXPECT_FLOAT_EQ(w.Get<Slider>("HUD/Settings/Screen/Sound/Nurse")->Value(), 0.2f);
+    EXPECT_FALSE(w.Get<Captions>("HUD/Captions")->IsShown());
+    w.Get<Button>("HUD/Settings/Screen/Sound/Captions")->Click();
+    EXPECT_TRUE(w.Get<Captions>("HUD/Captions")->IsShown());
+    EXPECT_TRUE(QualitySetter::IsMarked(w.Get<Button>("HUD/Settings/Screen/Sound/Captions")));
+}
+
 }  // namespace

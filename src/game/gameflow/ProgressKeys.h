@@ -49,6 +49,9 @@ inline constexpr StoredKey STORED_KEYS[] = {
     {"voicesvolume", true, 0, 1},
     {"nursevolume", true, 0, 1},
     {"captions", false, 0, 1},
+    {"camerashake", false, 0, 1},
+    {"flashreduction", false, 0, 1},
+    {"framecap", false, 0, 240},
 };
 
 // In the order the wipe writes them, "days" last.
