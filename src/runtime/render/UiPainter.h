@@ -10,6 +10,7 @@
 
 #include "platform/Math.h"
 
+class PlanView;
 class Scene;
 struct CanvasMapping;
 struct Particle;
@@ -43,6 +44,7 @@ private:
     void Quad(GLuint texture, const Vec4& rect, const Vec4& uv, const Vec4& color);
     float TextWidth(const std::vector<int>& codepoints, size_t from, size_t to, float scale) const;
     void Warn(const std::string& key, const std::string& message);
+    void DrawPlan(const PlanView& plan, const CanvasMapping& m);
 
     GLuint program_ = 0, vao_ = 0, vbo_ = 0;
     GLint uScreen_ = -1;
