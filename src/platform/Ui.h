@@ -31,6 +31,7 @@ public:
     Vec4 color{1.0f};           // rgba tint; alpha fades it (animation tracks write it)
     bool raycastTarget = true;  // takes pointer events and blocks "pointer over UI"
     bool lookField = false;     // the touch-drag field scripts drag on
+    bool focused = false;       // holds the keyboard or gamepad focus (set by the UI each frame)
     // Rectangle in reference canvas pixels (x, y of the bottom-left corner, w, h).
     Vec4 CanvasRect() const;
     void Bind(Binder& b) override;

@@ -208,8 +208,10 @@ void UiPainter::Warn(const std::string& key, const std::string& message) {
 }
 
 void UiPainter::DrawWidgets(const Scene& scene, const CanvasMapping& m, float gamma, bool joysticks) {
+    const Widget* focused = nullptr;
     for (Widget* w : scene.FindAll<Widget>()) {
         if (!w->Object().ActiveInHierarchy()) continue;
+        if (w->focused) focused = w;
         const Vec4 r = m.ScreenRect(*w);
         if (auto* button = dynamic_cast<Button*>(w)) {
             if (button->Image().empty()) Rect(r, w->color);
@@ -246,4 +248,16 @@ void UiPainter::DrawWidgets(const Scene& scene, const CanvasMapping& m, float ga
                     w->color * Vec4(1, 1, 1, 0.7f));
         }
     }
+    if (focused) FocusFrame(m.ScreenRect(*focused), m.scale);
 }
+
+// Drawn over everything, around the widget and clear of its label.
+void UiPainter::FocusFrame(const Vec4& r, float scale) {
+    const float gap = kFocusGap * scale, t = std::max(kFocusLine * scale, 1.0f);
+    const Vec4 o{r.x - gap, r.y - gap, r.z + 2.0f * gap, r.w + 2.0f * gap};
+    Rect({o.x, o.y, o.z, t}, kFocusColor);
+    Rect({o.x, o.y + o.w - t, o.z, t}, kFocusColor);
+    Rect({o.x, o.y, t, o.w}, kFocusColor);
+    Rect({o.x + o.z - t, o.y, t, o.w}, kFocusColor);
+}
+
