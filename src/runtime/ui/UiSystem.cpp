@@ -39,17 +39,24 @@ Vec2 JoystickPointFor(const Joystick& j, const CanvasMapping& m, Vec2 value) {
     return m.ScreenCentre(j) + ClampUnit(value) * Vec2(r.z * 0.5f, r.w * 0.5f) * kKnobTravel;
 }
 
+// The walk and run keys are the player's bindings, or these while none are bound; the arrow
+// keys always walk too.
 Vec2 KeyboardStick(const Input& in) {
-    const auto held = [&](const char* a, const char* b) { return in.GetKey(a) || in.GetKey(b); };
-    const float x = (held("d", "right") ? 1.0f : 0.0f) - (held("a", "left") ? 1.0f : 0.0f);
-    const float y = (held("w", "up") ? 1.0f : 0.0f) - (held("s", "down") ? 1.0f : 0.0f);
+    const auto held = [&](const char* action, std::initializer_list<const char*> unbound) {
+        const std::vector<std::string>& keys = in.Bound(action);
+        if (keys.empty()) return std::any_of(unbound.begin(), unbound.end(), [&](const char* k) { return in.GetKey(k); });
+        return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return in.GetKey(k); });
+    };
+    const float x = (held("right", {"d"}) || in.GetKey("right") ? 1.0f : 0.0f) - (held("left", {"a"}) || in.GetKey("left") ? 1.0f : 0.0f);
+    const float y = (held("forward", {"w"}) || in.GetKey("up") ? 1.0f : 0.0f) - (held("back", {"s"}) || in.GetKey("down") ? 1.0f : 0.0f);
+    const bool run = held("run", {"left shift", "right shift"});
     if (x != 0.0f || y != 0.0f) {
-        const float push = held("left shift", "right shift") ? kRunPush : kWalkPush;
+        const float push = run ? kRunPush : kWalkPush;
         return {x * push, y * push};
     }
     const Vec2 pad(in.GetAxis("gamepad x"), in.GetAxis("gamepad y"));
     if (glm::length(pad) < kGamepadDeadZone) return Vec2(0.0f);
-    return ClampUnit(pad);
+    return run ? pad / glm::length(pad) : ClampUnit(pad);  // the run button pushes the stick all the way
 }
 
 CanvasMapping UiSystem::Mapping() const {
@@ -202,15 +209,14 @@ void UiSystem::EndPress(int pointerId, Vec2 position, bool tap) {
 void UiSystem::ClickButtonsByKey(const Input& in) {
     // Decide on the buttons shown before any click: a pause key must not also hit the resume
     // button that the pause just showed.
+    if (in.WaitingForKey()) return;  // the next key is a settings row's new binding
     std::vector<Button*> hit;
-    for (Button* b : buttons_) {
-        if (!b->Object().ActiveInHierarchy()) continue;
-        for (const std::string& k : b->Keys())
-            if (in.GetKeyDown(k)) {
-                hit.push_back(b);
-                break;
-            }
-    }
+    const auto down = [&](const std::vector<std::string>& keys) {
+        return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return in.GetKeyDown(k); });
+    };
+    for (Button* b : buttons_)
+        if (b->Object().ActiveInHierarchy() && (down(b->Keys()) || (!b->action.empty() && down(in.Bound(b->action)))))
+            hit.push_back(b);
     for (Button* b : hit) b->Click();
 }
 
