@@ -10,6 +10,7 @@
 #include "game/frontend/NetworkCheckScript.h"
 #include "game/frontend/QualitySetter.h"
 #include "game/frontend/SettingsPanel.h"
+#include "game/frontend/SoundSettings.h"
 #include "game/gameflow/GameControl.h"
 #include "game/hazards/FootHolderScript.h"
 #include "game/hazards/Spears.h"
@@ -22,8 +23,10 @@
 #include "game/nurse/Nurse.h"
 #include "game/nurse/NurseSpot.h"
 #include "game/player/CameraControl.h"
+#include "game/player/Captions.h"
 #include "game/player/CameraEffects.h"
 #include "game/player/FixedTouchField.h"
+#include "game/player/MapView.h"
 #include "game/player/MovementControls.h"
 #include "game/player/PlayerControl.h"
 #include "game/player/TouchControl.h"
@@ -49,8 +52,10 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<GameControl>("GameControl");
     r.Add<PlayerControl>("PlayerControl");
     r.Add<MovementControls>("MovementControls");
+    r.Add<MapView>("MapView");
     r.Add<FixedTouchField>("FixedTouchField");
     r.Add<TouchControl>("TouchControl");
+    r.Add<Captions>("Captions");
     r.Add<CameraControl>("CameraControl");
     r.Add<CameraShake>("CameraShake");
     r.Add<LookAt>("LookAt");
@@ -116,5 +121,6 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<ComfortSettings>("ComfortSettings");
     r.Add<KeyBindings>("KeyBindings");
     r.Add<SettingsPanel>("SettingsPanel");
+    r.Add<SoundSettings>("SoundSettings");
     r.Add<AdManager>("AdManager");
 }

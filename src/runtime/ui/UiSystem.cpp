@@ -4,6 +4,7 @@
 
 #include "platform/Scene.h"
 #include "runtime/ui/InputTape.h"
+#include "runtime/ui/Panel.h"
 
 namespace {
 
@@ -67,14 +68,18 @@ void UiSystem::SceneLoaded(Scene& scene) {
     widgets_ = scene.FindAll<Widget>();
     buttons_ = scene.FindAll<Button>();
     joysticks_ = scene.FindAll<Joystick>();
+    panels_ = scene.FindAll<Panel>();
     presses_.clear();
+    focus_.Clear();
 }
 
 void UiSystem::SceneUnloading(Scene&) {
     widgets_.clear();
     buttons_.clear();
     joysticks_.clear();
+    panels_.clear();
     presses_.clear();
+    focus_.Clear();
 }
 
 Widget* UiSystem::WidgetAt(Vec2 screen) const {
@@ -154,8 +159,10 @@ void UiSystem::BeginFrame(Scene&, const Time&) {
             gone.push_back(press.pointerId);
     for (int id : gone) EndPress(id, Vec2(0.0f), false);
 
+    bool pressed = false;
     for (const Pointer& p : pointers) {
         if (p.began) {
+            pressed = true;
             EndPress(p.id, p.position, false);  // a stale press of a reused id
             Begin(p);
             if (p.ended) EndPress(p.id, p.position, true);  // down and up within one frame: still a tap
@@ -165,7 +172,8 @@ void UiSystem::BeginFrame(Scene&, const Time&) {
         }
     }
 
-    ClickButtonsByKey(in);
+    // While a settings row waits for the next key, that key neither moves the focus nor clicks.
+    if (!in.WaitingForKey()) ClickButtonsByKey(in, focus_.Frame(in, widgets_, panels_, pressed));
     DriveJoysticksByKeys(in);
 }
 
@@ -206,17 +214,20 @@ void UiSystem::EndPress(int pointerId, Vec2 position, bool tap) {
     if (auto* button = dynamic_cast<Button*>(w); button && tap && TargetAt(position) == button) button->Click();
 }
 
-void UiSystem::ClickButtonsByKey(const Input& in) {
+void UiSystem::ClickButtonsByKey(const Input& in, const std::vector<std::string>& taken) {
     // Decide on the buttons shown before any click: a pause key must not also hit the resume
     // button that the pause just showed.
-    if (in.WaitingForKey()) return;  // the next key is a settings row's new binding
-    std::vector<Button*> hit;
+    const GameObject* top = UiFocus::TopPanel(panels_);
     const auto down = [&](const std::vector<std::string>& keys) {
-        return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return in.GetKeyDown(k); });
+        return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) {
+            return in.GetKeyDown(k) && std::find(taken.begin(), taken.end(), k) == taken.end();
+        });
     };
-    for (Button* b : buttons_)
-        if (b->Object().ActiveInHierarchy() && (down(b->Keys()) || (!b->action.empty() && down(in.Bound(b->action)))))
-            hit.push_back(b);
+    std::vector<Button*> hit;
+    for (Button* b : buttons_) {
+        if (!b->Object().ActiveInHierarchy() || (top && !IsWithin(b->Object(), *top))) continue;
+        if (down(b->Keys()) || (!b->action.empty() && down(in.Bound(b->action)))) hit.push_back(b);
+    }
     for (Button* b : hit) b->Click();
 }
 
