@@ -7,6 +7,8 @@
 #include <string>
 
 #include "GameWorld.h"
+#include "game/gameflow/GameControl.h"
+#include "platform/Prefs.h"
 #include "platform/Ui.h"
 #include "runtime/render/Textures.h"
 #include "support/TestScenes.h"
@@ -100,6 +102,25 @@ TEST(Hud, ThePlanDrawsFloorsAndWallsFittedIntoItsRectangle) {
     EXPECT_EQ(plan->Labels()[1].name, "Nurse Room");
     EXPECT_NEAR(plan->Labels()[1].at.x, 15.0f, 1e-3f);
     EXPECT_NEAR(plan->Labels()[1].at.y, 10.0f - PlanView::kLabelInset, 1e-3f);
+}
+
+// Losing focus with the map open closes it first: the pause menu comes up over the controls, and
+// Resume gives back the day with the map shut and the world's marker hidden.
+TEST(Hud, LosingFocusWithTheMapOpenClosesItAndPauses) {
+    GameWorld w;
+    w.prefs().SetInt("difficulty", 0);
+    ASSERT_EQ(w.Load("MainGame"), "");
+    w.Frames(2);
+    ASSERT_EQ(w.Step("click", {"HUD/Controls/MapButton"}), "");
+    ASSERT_TRUE(w.Active("HUD/Map"));
+    w.runtime->engine->ApplicationFocus(false);
+    GameControl* game = w.First<GameControl>();
+    EXPECT_TRUE(game->IsPaused());
+    EXPECT_FALSE(w.Active("HUD/Map"));
+    EXPECT_FALSE(w.Active("Player/PlayerPosition"));
+    game->TogglePause();
+    EXPECT_TRUE(w.Active("HUD/Controls"));
+    EXPECT_FALSE(w.Active("HUD/Map"));
 }
 
 }  // namespace

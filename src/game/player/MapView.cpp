@@ -8,6 +8,7 @@
 void MapView::Bind(Binder& b) {
     b("Plan", Plan);
     b("Marker", Marker);
+    b("Facing", Facing);
     b("Controls", Controls);
     b("Movement", Movement);
     b("WorldMarkers", WorldMarkers);
@@ -15,12 +16,16 @@ void MapView::Bind(Binder& b) {
     b.Op("IsOpen", &MapView::IsOpen);
 }
 
-void MapView::Open(const Vec3& at) {
-    if (Plan && Marker) {
-        // The marker is placed on the canvas from its centre, whatever its anchor.
-        Marker->offset = Plan->CanvasPoint(at) - Marker->anchor * Vec2(kCanvasWidth, kCanvasHeight) +
-                         (Marker->pivot - Vec2(0.5f)) * Marker->size;
-    }
+// A widget's offset that puts its centre at this canvas point, whatever its anchor and pivot.
+void MapView::Centre(Widget& w, Vec2 canvas) {
+    w.offset = canvas - w.anchor * Vec2(kCanvasWidth, kCanvasHeight) + (w.pivot - Vec2(0.5f)) * w.size;
+}
+
+void MapView::Open(const Vec3& at, const Vec3& facing) {
+    if (Plan && Marker) Centre(*Marker, Plan->CanvasPoint(at));
+    const Vec2 ahead(facing.x, facing.z);
+    if (Plan && Facing && glm::length(ahead) > 1e-4f)
+        Centre(*Facing, Plan->CanvasPoint(at) + glm::normalize(ahead) * FACING_PIXELS);
     Object().SetActive(true);
     Hide(Controls);
     if (Movement) Movement->StopMoving();

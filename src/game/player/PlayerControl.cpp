@@ -185,7 +185,7 @@ void PlayerControl::OpenMap() {
         if (marker) marker->GetTransform().SetPosition(Vec3(p.x, 10.0f, p.z));
     }
     Show(marker);
-    if (Map) Map->Open(marker ? marker->GetTransform().Position() : GetTransform().Position());
+    if (Map) Map->Open(marker ? marker->GetTransform().Position() : GetTransform().Position(), GetTransform().Forward());
 }
 
 bool PlayerControl::GetStarting() {
