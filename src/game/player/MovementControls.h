@@ -43,6 +43,7 @@ public:
     void SetLookInverted(bool inverted) { lookInverted = inverted; }
     void SetHeadBob(bool on) { headBobOn = on; }
     bool IsLookInverted() const { return lookInverted; }
+    float Sensitivity() const { return LookSensitivity; }
 
     float Stamina() const { return stamina; }
     bool IsRunning() const { return running; }
@@ -62,11 +63,13 @@ private:
     void WriteWalkingSpeeds();
     void WriteCrawlingSpeeds();
     void EndRun();
+    void ShowBreath(bool breathless);
 
     FirstPersonController* fps = nullptr;
     Button* CrawlButton = nullptr;
-    std::vector<std::string> CrouchStand;  // [0] standing picture, [1] crawling picture
+    std::vector<std::string> CrouchStand;  // [0] shown while standing (a tap crawls), [1] while crawling
     AudioSource* Breathing = nullptr;
+    Animation* BreathIcon = nullptr;  // the breath sign: pulses while breathless, fades after
     AudioSource* Walking = nullptr;
     AudioSource* Running = nullptr;
     AudioSource* Crawling = nullptr;
