@@ -39,6 +39,7 @@ inline constexpr StoredKey STORED_KEYS[] = {
     {"sensitivity", true, 0.01, 10},
     {"quality", false, 1, 3},
     {"resolution", false, 0, 2},
+    {"renderscale", false, 0, 3},
     {"adcounter", false, 0, KEY_NO_LIMIT},
     {"brightness", true, 0, 1},
     {"fieldofview", true, 50, 100},
