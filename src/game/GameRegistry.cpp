@@ -5,6 +5,7 @@
 #include "game/frontend/AdManager.h"
 #include "game/frontend/ComfortSettings.h"
 #include "game/frontend/IntroScript.h"
+#include "game/frontend/KeyBindings.h"
 #include "game/frontend/MenuController.h"
 #include "game/frontend/NetworkCheckScript.h"
 #include "game/frontend/QualitySetter.h"
@@ -26,6 +27,7 @@
 #include "game/player/Captions.h"
 #include "game/player/CameraEffects.h"
 #include "game/player/FixedTouchField.h"
+#include "game/player/MapView.h"
 #include "game/player/MovementControls.h"
 #include "game/player/PlayerControl.h"
 #include "game/player/TouchControl.h"
@@ -51,6 +53,7 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<GameControl>("GameControl");
     r.Add<PlayerControl>("PlayerControl");
     r.Add<MovementControls>("MovementControls");
+    r.Add<MapView>("MapView");
     r.Add<FixedTouchField>("FixedTouchField");
     r.Add<TouchControl>("TouchControl");
     r.Add<Captions>("Captions");
@@ -117,6 +120,7 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<NetworkCheckScript>("NetworkCheckScript");
     r.Add<QualitySetter>("QualitySetter");
     r.Add<ComfortSettings>("ComfortSettings");
+    r.Add<KeyBindings>("KeyBindings");
     r.Add<SettingsPanel>("SettingsPanel");
     r.Add<TouchLayoutEditor>("TouchLayoutEditor");
     r.Add<TouchLayoutHandle>("TouchLayoutHandle");

@@ -64,8 +64,10 @@ public:
     // The picture shown on the button.
     void SetImage(const std::string& picture) { picture_ = picture; }
     const std::string& Image() const { return picture_; }
-    // Keys that click it while it is shown ("e", "escape", "gamepad a").
+    // Keys that click it while it is shown ("e", "escape", "gamepad a"), besides those the
+    // player bound to its action (Input::Bound).
     const std::vector<std::string>& Keys() const { return keys_; }
+    std::string action;  // "use", "crawl"...; empty for a button no key binding reaches
 
     void Bind(Binder& b) override;
 
@@ -100,6 +102,43 @@ public:
     std::string picture;     // generated picture name; empty = plain colour
     bool underBrightness = false;  // drawn through the brightness gamma like the 3D view (calibration marks)
     void Bind(Binder& b) override;
+};
+
+// The plan of a building seen from above, north up, fitted into the widget's rectangle: the floors
+// (walkable colliders) and walls (solid obstacles at least a storey high) under `source`, and the
+// name of each child of `source` (an area) at the north of its floors. Measured once, on first use: the
+// building does not move.
+class PlanView : public Widget {
+public:
+    struct Piece {
+        Vec4 area;  // world x and z of the south-west corner, width east, depth north
+        bool wall = false;
+    };
+    struct Label {
+        std::string name;  // "WestCorridor" reads "West Corridor"
+        Vec2 at{0.0f};     // world x, z
+    };
+    GameObject* source = nullptr;
+    Vec4 floorColor{0.16f, 0.18f, 0.2f, 1.0f};
+    Vec4 wallColor{0.85f, 0.86f, 0.8f, 1.0f};
+    Vec4 labelColor{0.7f, 0.72f, 0.7f, 1.0f};
+    float fontSize = 18.0f;
+    static constexpr float kWallHeight = 2.0f;  // metres: beds and cabinets are lower
+    static constexpr float kLabelInset = 1.2f;  // metres from an area's north edge to its name
+
+    const std::vector<Piece>& Pieces() const;
+    const std::vector<Label>& Labels() const;
+    // Where a world point lies on the canvas (reference pixels), and a piece's canvas rectangle.
+    Vec2 CanvasPoint(const Vec3& world) const;
+    Vec4 CanvasArea(const Vec4& area) const;
+    void Bind(Binder& b) override;
+
+private:
+    void Measure() const;
+    mutable bool measured_ = false;
+    mutable std::vector<Piece> pieces_;
+    mutable std::vector<Label> labels_;
+    mutable Vec2 lo_{0.0f}, hi_{0.0f};  // world bounds of the floors and walls
 };
 
 class Slider : public Widget {
