@@ -39,6 +39,7 @@ inline constexpr StoredKey STORED_KEYS[] = {
     {"sensitivity", true, 0.01, 10},
     {"quality", false, 1, 3},
     {"resolution", false, 0, 2},
+    {"renderscale", false, 0, 3},
     {"adcounter", false, 0, KEY_NO_LIMIT},
     // The touch layout: each control's centre on the 1280x720 canvas and its size factor.
     {"touchlayout", false, 0, 1},
