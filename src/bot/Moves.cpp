@@ -58,16 +58,27 @@ bool Bot::Step(const Vec3& to, float within) {
 bool Bot::NurseFollowing() const { return Do("call", {"Nurse", "IsFollowing", "=", "true"}).empty(); }
 bool Bot::NurseHeld() const { return NurseTrapped() || Do("call", {"Nurse", "IsFrozen", "=", "true"}).empty(); }
 
-// She chases us and is close, or stands nearer than we do to where we go next.
+// She chases us and is close, or stands nearer than we do to where we go next, or will catch
+// us from behind before we are there.
 bool Bot::Threatened(const Vec3& next) const {
     if (options_.difficulty == GHOST || NurseHeld()) return false;
     const Vec3 nurse = Where("Nurse"), at = PlayerAt();
     const float d = Flat(nurse, at);
     // Not chasing, she may still stand on our way (stuck where she was put this morning).
     if (!NurseFollowing()) return d < AHEAD_METRES && Flat(nurse, next) < Flat(at, next) + 1.0f;
-    // Behind us she loses ground (we walk faster than she does but for her sprints): only her
-    // standing on our way, or at our heels, sends us into hiding.
-    return d < HEELS_METRES || (d < AHEAD_METRES && Flat(nurse, next) < Flat(at, next) + 1.0f);
+    if (d < HEELS_METRES || (d < AHEAD_METRES && Flat(nurse, next) < Flat(at, next) + 1.0f)) return true;
+    // Faster than our walk, she closes in: hide while a room is still ours.
+    return NurseSpeedRatio() > 1.0f && Gain(PathMetres(at, goal_)) > PathMetres(nurse, at) - HEELS_METRES;
+}
+
+// What she gains on us over a walk of this many metres, her sprint included.
+float Bot::Gain(float metres) const { return std::max(0.0f, metres * (NurseSpeedRatio() - 1.0f)) + SPRINT_GAIN_METRES; }
+
+float Bot::PathMetres(const Vec3& from, const Vec3& to) const {
+    float metres = 0.0f;
+    Vec3 at = from;
+    for (const Leg& leg : route_.Plan(from, to)) metres += Flat(at, leg.to), at = leg.to;
+    return metres;
 }
 
 // Her walking speed over ours.
@@ -141,14 +152,23 @@ bool Bot::PassDoor(const Waypoint& w, bool intoRoom) {
 void Bot::WaitClear(const Vec3& door) {
     float waited = 0.0f;
     for (; waited < HIDE_MAX_SECONDS && !DayOver(); waited += 1.0f) {
-
-        // Away from the door, and not on our way: she comes after us as soon as we are out.
         if (NurseHeld()) break;
         const Vec3 nurse = Where("Nurse");
-        const bool behind = Flat(nurse, goal_) > Flat(door, goal_) + BEHIND_METRES || Flat(door, goal_) < SAFE_METRES;
-        if (Flat(nurse, door) > SAFE_METRES && !NurseFollowing() && behind) break;
-        // Past the patience, go unless she stands at the door.
-        if (waited >= HIDE_PATIENCE_SECONDS && Flat(nurse, door) > THREAT_METRES + 3.0f && !NurseFollowing()) break;
+        if (NurseSpeedRatio() > 1.0f) {
+            // Faster than our walk: coming after us rather than across our way, and so far back
+            // that she does not catch us before we are there (she follows as soon as we are out).
+            const float trip = PathMetres(door, goal_), gap = PathMetres(nurse, door);
+            const bool behind = PathMetres(nurse, goal_) > trip + Gain(trip) || trip < CLEAR_METRES;
+            const bool go = !NurseFollowing() && gap > Gain(trip) + CLEAR_METRES && (behind || waited >= HIDE_PATIENCE_SECONDS);
+            if (go) Trace("out: she is " + Num(gap) + " m from the door, " + Num(PathMetres(nurse, goal_)) + " m from where we go, " + Num(trip) + " m away");
+            if (go) break;
+        } else {
+            // Away from the door, and not on our way: she comes after us as soon as we are out.
+            const bool behind = Flat(nurse, goal_) > Flat(door, goal_) + BEHIND_METRES || Flat(door, goal_) < SAFE_METRES;
+            if (Flat(nurse, door) > SAFE_METRES && !NurseFollowing() && behind) break;
+            // Past the patience, go unless she stands at the door.
+            if (waited >= HIDE_PATIENCE_SECONDS && Flat(nurse, door) > THREAT_METRES + 3.0f && !NurseFollowing()) break;
+        }
         Do("wait", {"1"});
     }
     Trace("waited " + Num(waited) + " s: she is " + Num(Flat(Where("Nurse"), door)) + " m from the door" +

@@ -33,11 +33,13 @@ inline constexpr int GHOST = 3;
 inline constexpr float HOP_METRES = 2.5f;          // a walk looks round for the Nurse this often
 inline constexpr float THREAT_METRES = 7.0f;       // she chases and is this close: hide
 inline constexpr float HURRY_METRES = 12.0f;       // she is this close: walk at a run
+inline constexpr float SPRINT_GAIN_METRES = 7.5f;  // her sprint over our walk: 1.5 m/s for 5 s
+inline constexpr float CLEAR_METRES = 8.0f;        // kept between her and us on top of what she gains
 inline constexpr float HEELS_METRES = 3.0f;        // she is this close: hide whatever the way
 inline constexpr float ROOM_LEAD_METRES = 6.0f;    // ahead of her at a door, to shut it before she comes
 inline constexpr float AHEAD_METRES = 16.0f;       // she chases and stands this close, nearer our way
 inline constexpr float SAFE_METRES = 14.0f;        // hidden until she is this far and has given up
-inline constexpr float HIDE_PATIENCE_SECONDS = 45.0f;  // then go when she is not at the door
+inline constexpr float HIDE_PATIENCE_SECONDS = 45.0f;  // then go when she is not close, wherever she is
 inline constexpr float HIDE_MAX_SECONDS = 300.0f;
 inline constexpr float BEHIND_METRES = 4.0f;       // she is this much farther than we are from where we go
 inline constexpr float HIDE_DEPTH_METRES = 0.8f;   // into the room from its door: in reach of the door,
@@ -141,6 +143,8 @@ private:
     bool Threatened(const Vec3& next) const;
     void Evade();
     float NurseSpeedRatio() const;
+    float Gain(float metres) const;
+    float PathMetres(const Vec3& from, const Vec3& to) const;
     void Reenter(const Vec3& target, float within);
     bool PassAxe(const Waypoint& from, const Waypoint& to);
 
