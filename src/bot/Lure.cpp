@@ -28,13 +28,13 @@ bool Bot::LureIntoRoom() {
     // Faster than our walk, she is passed in the room only while a shot slows her.
     const bool caged = Active("Building/Storeroom/Items/FuelCage/GoodCage") && !Get("fuelcollected") && !Get("fuelplaced");
     const int spare = Get("shellcount") - (caged ? 1 : 0);
-    if (NurseSpeedRatio() > 1.0f && spare < 1) return false;
+    if (options_.difficulty == HARD && spare < 1) return false;
     // The nearest ward we reach well ahead of her.
     const Vec3 at = PlayerAt(), nurse = Where("Nurse");
     const Waypoint* best = nullptr;
     for (const char* name : LURE_ROOMS) {
         const Waypoint* w = route_.Find(name);
-        if (Flat(nurse, w->at) < Flat(at, w->at) * NurseSpeedRatio() + ROOM_LEAD_METRES) continue;
+        if (Flat(nurse, w->at) < Flat(at, w->at) * NurseSpeedRatio() + RoomLead()) continue;
         if (!best || Flat(at, w->at) < Flat(at, best->at)) best = w;
     }
     if (!best) return false;

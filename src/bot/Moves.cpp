@@ -44,10 +44,13 @@ bool Bot::Hop(const Vec3& to, float within) {
 }
 
 bool Bot::Hurry() const {
-    if (options_.difficulty == GHOST) return false;
-    if (running_ || evading_ > 0) return true;
+    if (options_.difficulty == GHOST || Winded()) return false;
+    if (running_ || evading_ > 0 || options_.difficulty == HARD) return true;
     return !NurseHeld() && (NurseFollowing() || Flat(Where("Nurse"), PlayerAt()) < HURRY_METRES);
 }
+
+// Short of breath (a player hears it): the run is spent.
+bool Bot::Winded() const { return Do("expect-playing", {"Player/Breathing", "true"}).empty(); }
 
 bool Bot::Step(const Vec3& to, float within) {
     std::vector<std::string> args = {Num(to.x), "0", Num(to.z), Num(within)};
@@ -71,20 +74,19 @@ bool Bot::Threatened(const Vec3& next) const {
     return NurseSpeedRatio() > 1.0f && Gain(PathMetres(at, goal_)) > PathMetres(nurse, at) - HEELS_METRES;
 }
 
+// Ahead of her at a door by this much, we shut it before she comes.
+float Bot::RoomLead() const { return NurseSpeedRatio() > 1.0f ? HARD_ROOM_LEAD_METRES : ROOM_LEAD_METRES; }
+
 // What she gains on us over a walk of this many metres, her sprint included.
 float Bot::Gain(float metres) const { return std::max(0.0f, metres * (NurseSpeedRatio() - 1.0f)) + SPRINT_GAIN_METRES; }
 
-float Bot::PathMetres(const Vec3& from, const Vec3& to) const {
-    float metres = 0.0f;
-    Vec3 at = from;
-    for (const Leg& leg : route_.Plan(from, to)) metres += Flat(at, leg.to), at = leg.to;
-    return metres;
-}
+float Bot::PathMetres(const Vec3& from, const Vec3& to) const { return route_.Metres(from, to); }
 
-// Her walking speed over ours.
+// Her walking speed over ours: at a run while the breath lasts (on hard, where we run).
 float Bot::NurseSpeedRatio() const {
-    constexpr float RATIOS[] = {3.0f / 5.0f, 4.0f / 5.0f, 5.5f / 5.0f, 1.0f};
-    return RATIOS[options_.difficulty];
+    constexpr float SPEEDS[] = {3.0f, 4.0f, 5.5f, 4.0f};
+    const float ours = options_.difficulty == HARD && !Winded() ? RUN_SPEED : WALK_SPEED;
+    return SPEEDS[options_.difficulty] / ours;
 }
 
 // Into the nearest ward she cannot reach first; inside its room zone she gives up the chase.
@@ -103,7 +105,7 @@ void Bot::Evade() {
         if (w.door.empty() || (w.name == "NurseDoor" && !Get("nursekeycollected"))) continue;
         // A room she reaches on our heels is a trap: she walks in after us and finds us.
         const float mine = Flat(at, w.at), hers = Flat(nurse, w.at);
-        const float score = mine + (hers < mine * NurseSpeedRatio() + ROOM_LEAD_METRES ? 100.0f : 0.0f);
+        const float score = mine + (hers < mine * NurseSpeedRatio() + RoomLead() ? 100.0f : 0.0f);
         if (score < bestScore) bestScore = score, best = &w;
     }
     if (best) {
@@ -124,7 +126,7 @@ bool Bot::PassDoor(const Waypoint& w, bool intoRoom) {
     const bool watched = options_.difficulty != GHOST;
     if (watched && !entering) WaitClear(w.at);
     if (watched && entering && intoRoom && evading_ == 0 && NurseFollowing() && !NurseHeld() &&
-        Flat(Where("Nurse"), w.at) < Flat(PlayerAt(), w.at) * NurseSpeedRatio() + ROOM_LEAD_METRES) {
+        Flat(Where("Nurse"), w.at) < Flat(PlayerAt(), w.at) * NurseSpeedRatio() + RoomLead()) {
         Evade();
         return false;
     }
@@ -159,7 +161,7 @@ void Bot::WaitClear(const Vec3& door) {
             // that she does not catch us before we are there (she follows as soon as we are out).
             const float trip = PathMetres(door, goal_), gap = PathMetres(nurse, door);
             const bool behind = PathMetres(nurse, goal_) > trip + Gain(trip) || trip < CLEAR_METRES;
-            const bool go = !NurseFollowing() && gap > Gain(trip) + CLEAR_METRES && (behind || waited >= HIDE_PATIENCE_SECONDS);
+            const bool go = !NurseFollowing() && gap > Gain(trip) + CLEAR_METRES && behind;
             if (go) Trace("out: she is " + Num(gap) + " m from the door, " + Num(PathMetres(nurse, goal_)) + " m from where we go, " + Num(trip) + " m away");
             if (go) break;
         } else {
