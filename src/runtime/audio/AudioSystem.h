@@ -25,8 +25,10 @@ public:
 
     // Opens SDL2_mixer (falling back to the dummy driver); without it only the state is kept.
     bool OpenMixer(std::string& notes);
+    // Voices the sources on this mixer instead (the film's); before the first scene loads.
+    void UseMixer(std::unique_ptr<AudioMixer> mixer) { mixer_ = std::move(mixer); }
     const ClipLibrary& Library() const { return library_; }
-    MixerAudio* Mixer() const { return mixer_.get(); }
+    AudioMixer* Mixer() const { return mixer_.get(); }
 
     // AudioListener
     void SetVolume(float volume) override;
@@ -41,7 +43,7 @@ private:
     void Voice(ClipSource& s, const Camera* camera, const Time& time);
 
     ClipLibrary library_;
-    std::unique_ptr<MixerAudio> mixer_;
+    std::unique_ptr<AudioMixer> mixer_;
     float volume_ = 1.0f;
     std::vector<ClipSource*> sources_;  // of the current scene
 };

@@ -31,7 +31,7 @@ void InstallRender(Runtime& runtime) {
         [&window] { return window.DrawableSize(); }, [&window] { window.Swap(); }));
     renderer.overlay = runtime.options.frameStats;
     renderer.dynamicResolution = runtime.options.adaptiveResolution;
-    const bool keepWindowed = runtime.options.windowed || !runtime.options.screenshot.empty();
+    const bool keepWindowed = runtime.options.windowed || !runtime.options.screenshot.empty() || !runtime.options.film.empty();
     services.display = &runtime.Own(std::make_unique<WindowDisplay>(window, renderer, keepWindowed));
 
     runtime.steps.Add("screenshot", "screenshot FILE", [&window, &renderer](ScriptContext& ctx, const std::vector<std::string>& args) {
