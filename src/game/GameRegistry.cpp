@@ -1,12 +1,15 @@
 #include "game/GameRegistry.h"
 
 #include "game/common/ClickSound.h"
+#include "game/common/FlashGuard.h"
 #include "game/frontend/AdManager.h"
 #include "game/frontend/ComfortSettings.h"
 #include "game/frontend/IntroScript.h"
 #include "game/frontend/MenuController.h"
 #include "game/frontend/NetworkCheckScript.h"
 #include "game/frontend/QualitySetter.h"
+#include "game/frontend/SettingsPanel.h"
+#include "game/frontend/SoundSettings.h"
 #include "game/gameflow/GameControl.h"
 #include "game/hazards/FootHolderScript.h"
 #include "game/hazards/Spears.h"
@@ -19,6 +22,7 @@
 #include "game/nurse/Nurse.h"
 #include "game/nurse/NurseSpot.h"
 #include "game/player/CameraControl.h"
+#include "game/player/Captions.h"
 #include "game/player/CameraEffects.h"
 #include "game/player/FixedTouchField.h"
 #include "game/player/MovementControls.h"
@@ -41,12 +45,14 @@
 void RegisterGameBehaviours(Registry& r) {
     // Shared.
     r.Add<ClickSound>("ClickSound");
+    r.Add<FlashGuard>("FlashGuard");
     // Game flow and player.
     r.Add<GameControl>("GameControl");
     r.Add<PlayerControl>("PlayerControl");
     r.Add<MovementControls>("MovementControls");
     r.Add<FixedTouchField>("FixedTouchField");
     r.Add<TouchControl>("TouchControl");
+    r.Add<Captions>("Captions");
     r.Add<CameraControl>("CameraControl");
     r.Add<CameraShake>("CameraShake");
     r.Add<LookAt>("LookAt");
@@ -110,5 +116,7 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<NetworkCheckScript>("NetworkCheckScript");
     r.Add<QualitySetter>("QualitySetter");
     r.Add<ComfortSettings>("ComfortSettings");
+    r.Add<SettingsPanel>("SettingsPanel");
+    r.Add<SoundSettings>("SoundSettings");
     r.Add<AdManager>("AdManager");
 }

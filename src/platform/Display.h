@@ -28,4 +28,14 @@ public:
     virtual bool CanQuit() const { return false; }
     // Ends the program after this frame; nothing where CanQuit is false.
     virtual void Quit() {}
+    // Flickering lights lose their sharp drop-outs and most of their depth.
+    virtual void SetFlashReduction(bool on) { flashReduction_ = on; }
+    bool FlashReduction() const { return flashReduction_; }
+    // Frames a second a live window draws at most; 0 = as fast as it can. Fixed-clock runs ignore it.
+    void SetFrameCap(int framesPerSecond) { frameCap_ = framesPerSecond > 0 ? framesPerSecond : 0; }
+    int FrameCap() const { return frameCap_; }
+
+private:
+    bool flashReduction_ = false;
+    int frameCap_ = 0;
 };

@@ -100,19 +100,19 @@ TEST_F(ComfortTest, ThePauseMenusSwitchesReachThePlayerAndComeBack) {
     MovementControls* move = w.First<MovementControls>();
     ASSERT_TRUE(move);
     EXPECT_FALSE(move->IsLookInverted());
-    EXPECT_TRUE(QualitySetter::IsMarked(w.Get<Button>("HUD/PauseMenu/HeadBob"))) << "the head bob is on at first";
-    w.Get<Button>("HUD/PauseMenu/InvertY")->Click();
-    w.Get<Button>("HUD/PauseMenu/HeadBob")->Click();
+    EXPECT_TRUE(QualitySetter::IsMarked(w.Get<Button>("HUD/Settings/Screen/Comfort/HeadBob"))) << "the head bob is on at first";
+    w.Get<Button>("HUD/Settings/Screen/Comfort/InvertY")->Click();
+    w.Get<Button>("HUD/Settings/Screen/Comfort/HeadBob")->Click();
     EXPECT_TRUE(move->IsLookInverted());
     EXPECT_EQ(w.prefs().GetInt(ComfortSettings::INVERT_Y, -1), 1);
     EXPECT_EQ(w.prefs().GetInt(ComfortSettings::HEAD_BOB, -1), 0);
-    EXPECT_TRUE(QualitySetter::IsMarked(w.Get<Button>("HUD/PauseMenu/InvertY")));
-    EXPECT_FALSE(QualitySetter::IsMarked(w.Get<Button>("HUD/PauseMenu/HeadBob")));
+    EXPECT_TRUE(QualitySetter::IsMarked(w.Get<Button>("HUD/Settings/Screen/Comfort/InvertY")));
+    EXPECT_FALSE(QualitySetter::IsMarked(w.Get<Button>("HUD/Settings/Screen/Comfort/HeadBob")));
     w.Restart();
     ASSERT_EQ(w.Load("MainGame"), "");
     EXPECT_TRUE(w.First<MovementControls>()->IsLookInverted());
-    EXPECT_TRUE(QualitySetter::IsMarked(w.Get<Button>("HUD/PauseMenu/InvertY")));
-    w.Get<Button>("HUD/PauseMenu/InvertY")->Click();
+    EXPECT_TRUE(QualitySetter::IsMarked(w.Get<Button>("HUD/Settings/Screen/Comfort/InvertY")));
+    w.Get<Button>("HUD/Settings/Screen/Comfort/InvertY")->Click();
     EXPECT_FALSE(w.First<MovementControls>()->IsLookInverted());
 }
 

@@ -360,3 +360,26 @@ TEST_F(NurseTest, LeavingARoomWhileStunnedWalksAndChasesButCannotCatch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NurseTest, HerStepsSoundWhileSheWalksAndStopWithHer) {
+    Start(0, 0, [](json& scene) {
+        json& n = ObjectNamed(scene, "Nurse");
+        n["children"].push_back({{"name", "Footsteps"},
+                                 {"components", json::array({{{"type", "AudioSource"}, {"clip", "nurse-steps"}, {"loop", true}}})}});
+        for (json& c : n["components"])
+            if (c["type"] == "Nurse") c["Footsteps"] = "./Footsteps";
+    });
+    w.Seconds(0.5f);
+    ASSERT_GT(glm::length(agent->Velocity()), Nurse::STEP_SPEED) << "she sets off on her patrol";
+    EXPECT_TRUE(Playing("Nurse/Footsteps"));
+    agent->SetStopped(true);
+    w.Frames(2);
+    EXPECT_FALSE(Playing("Nurse/Footsteps")) << "standing still";
+    agent->SetStopped(false);
+    w.Seconds(0.5f);
+    EXPECT_TRUE(Playing("Nurse/Footsteps"));
+}
+
+}  // namespace

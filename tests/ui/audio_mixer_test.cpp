@@ -1,6 +1,10 @@
 // Sources voiced through SDL2_mixer on the dummy driver: channels follow the sources' state,
 // their volume and the time scale.
+#include <SDL.h>
 #include <SDL_mixer.h>
+
+#include <cmath>
+#include <mutex>
 
 #include "audio_support.h"
 
@@ -87,6 +91,110 @@ TEST_F(MixerTest, RestartAndSceneChange) {
     EXPECT_EQ(w.audio->Mixer()->PlayingChannels(), 0) << "the old scene's sounds stop with it";
     w.Frames(1);
     EXPECT_GE(Channel("Generator"), 0) << "the new scene's start their own";
+}
+
+}  // namespace
+
+namespace {
+
+// What the mixer sends to the device, as SDL_mixer hands it to its post-mix hook: the RMS of
+// the signed 16-bit samples since the last Reset.
+class OutputTap {
+public:
+    OutputTap() { Mix_SetPostMix(&OutputTap::Hear, this); }
+    ~OutputTap() { Mix_SetPostMix(nullptr, nullptr); }
+    void Reset() {
+        std::lock_guard lock(m_);
+        squares_ = 0.0;
+        samples_ = 0;
+    }
+    // Waits until `samples` samples were mixed (the dummy device consumes them in real time);
+    // -1 when none come.
+    double Rms(long samples) {
+        for (int tries = 0; tries < 500; ++tries) {
+            {
+                std::lock_guard lock(m_);
+                if (samples_ >= samples) return std::sqrt(squares_ / samples_);
+            }
+            SDL_Delay(10);
+        }
+        return -1.0;
+    }
+
+private:
+    static void Hear(void* self, Uint8* stream, int bytes) {
+        auto& tap = *static_cast<OutputTap*>(self);
+        const auto* s = reinterpret_cast<const Sint16*>(stream);
+        double sum = 0.0;
+        for (int i = 0; i < bytes / 2; ++i) sum += double(s[i]) * s[i];
+        std::lock_guard lock(tap.m_);
+        tap.squares_ += sum;
+        tap.samples_ += bytes / 2;
+    }
+    std::mutex m_;
+    double squares_ = 0.0;
+    long samples_ = 0;
+};
+
+// One looping source in each group, all in the middle of the head.
+const char* kGroups = R"({ "objects": [
+  { "name": "Camera", "components": [ { "type": "Camera" } ] },
+  { "name": "Hum", "components": [ { "type": "AudioSource", "clip": "generator-hum", "loop": true, "playOnStart": true } ] },
+  { "name": "Tone", "components": [ { "type": "AudioSource", "clip": "room-tone", "loop": true, "playOnStart": true, "group": "ambience" } ] },
+  { "name": "Talk", "components": [ { "type": "AudioSource", "clip": "murmur", "loop": true, "playOnStart": true, "group": "voices" } ] },
+  { "name": "Breath", "components": [ { "type": "AudioSource", "clip": "nurse-breath", "loop": true, "playOnStart": true, "group": "nurse" } ] } ] })";
+
+constexpr SoundGroup kAllGroups[] = {SoundGroup::EFFECTS, SoundGroup::AMBIENCE, SoundGroup::VOICES, SoundGroup::NURSE};
+
+TEST(MixerGroups, AGroupAtZeroIsSilentInTheOutputAndTheOthersSoundOn) {
+    AudioWorld w{true};
+    ASSERT_NE(w.audio->Mixer(), nullptr);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);
+    ASSERT_EQ(format, AUDIO_S16SYS) << "the tap reads 16-bit samples";
+    ASSERT_EQ(w.Load(kGroups), "");
+    OutputTap tap;
+    constexpr long kSamples = 8192;  // a tenth of a second of stereo
+    // Mixes a few frames with these volumes and measures what leaves the mixer.
+    const auto level = [&](float master, SoundGroup only, float onlyVolume, float othersVolume) {
+        w.audio->SetMasterVolume(master);
+        for (SoundGroup g : kAllGroups) w.audio->SetGroupVolume(g, g == only ? onlyVolume : othersVolume);
+        w.Frames(2);
+        tap.Reset();
+        tap.Rms(1);  // let a buffer mixed before the change go by
+        tap.Reset();
+        return tap.Rms(kSamples);
+    };
+    EXPECT_GT(level(1, SoundGroup::EFFECTS, 1, 1), 100.0) << "everything at full sounds";
+    for (SoundGroup g : kAllGroups) {
+        const int n = static_cast<int>(g);
+        EXPECT_GT(level(1, g, 1, 0), 20.0) << "group " << n << " alone sounds";
+        EXPECT_EQ(level(1, g, 0, 0), 0.0) << "group " << n << " at 0, the others at 0: silence";
+        EXPECT_GT(level(1, g, 0, 1), 20.0) << "group " << n << " at 0: the others sound on";
+    }
+    EXPECT_EQ(level(0, SoundGroup::EFFECTS, 1, 1), 0.0) << "master at 0 silences every group";
+    EXPECT_EQ(w.audio->Mixer()->PlayingChannels(), 4) << "silenced, but nothing stopped";
+}
+
+TEST(MixerGroups, AChannelIsMixedAtSourceTimesMasterTimesGroup) {
+    AudioWorld w{true};
+    ASSERT_EQ(w.Load(kGroups), "");
+    w.Frames(1);
+    struct Case {
+        float master, nurse, effects;
+    };
+    for (const Case& c : {Case{1, 1, 1}, Case{0.5f, 1, 1}, Case{0.5f, 0.5f, 0}, Case{1, 0.25f, 0.8f}}) {
+        w.audio->SetMasterVolume(c.master);
+        w.audio->SetGroupVolume(SoundGroup::NURSE, c.nurse);
+        w.audio->SetGroupVolume(SoundGroup::EFFECTS, c.effects);
+        w.Frames(1);
+        ClipSource& breath = w.Source("Breath");
+        ClipSource& hum = w.Source("Hum");
+        ASSERT_TRUE(w.audio->Mixer()->Voices(breath.channel, &breath));
+        EXPECT_NEAR(Mix_Volume(breath.channel, -1), MIX_MAX_VOLUME * c.master * c.nurse, 1.0) << c.master << " " << c.nurse;
+        EXPECT_NEAR(Mix_Volume(hum.channel, -1), MIX_MAX_VOLUME * c.master * c.effects, 1.0) << c.master << " " << c.effects;
+    }
 }
 
 }  // namespace

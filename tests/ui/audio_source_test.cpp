@@ -145,13 +145,30 @@ TEST(AudioLoad, BadSourceFieldsAreLoadErrorsNamingObjectAndField) {
     for (const Case& c : {Case{R"("clip": "door-slam")", "door-slam"}, Case{R"("clip": 3)", "clip"},
                           Case{R"("clip": "bell", "volume": 1.5)", "volume"},
                           Case{R"("clip": "bell", "minDistance": 5, "maxDistance": 2)", "maxDistance"},
-                          Case{R"("clip": "bell", "pitch": 2)", "pitch"}}) {
+                          Case{R"("clip": "bell", "pitch": 2)", "pitch"},
+                          Case{R"("clip": "bell", "group": "music")", "group"}}) {
         AudioWorld w;
         const std::string error =
             w.Load(std::string(R"({ "objects": [ { "name": "Speaker", "components": [ { "type": "AudioSource", )") + c.fields + " } ] } ] }");
         EXPECT_NE(error.find("Speaker"), std::string::npos) << c.fields << ": " << error;
         EXPECT_NE(error.find(c.mentions), std::string::npos) << c.fields << ": " << error;
     }
+}
+
+TEST(AudioLoad, ASourceIsAnEffectUnlessItsGroupSaysOtherwise) {
+    AudioWorld w;
+    ASSERT_EQ(w.Load(R"({ "objects": [
+      { "name": "Click", "components": [ { "type": "AudioSource", "clip": "gun-empty" } ] },
+      { "name": "Breath", "components": [ { "type": "AudioSource", "clip": "nurse-breath", "group": "nurse", "caption": "[Breathing]" } ] },
+      { "name": "Tone", "components": [ { "type": "AudioSource", "clip": "room-tone", "group": "ambience" } ] },
+      { "name": "Talk", "components": [ { "type": "AudioSource", "clip": "murmur", "group": "voices" } ] } ] })"),
+              "");
+    EXPECT_EQ(w.Source("Click").Group(), SoundGroup::EFFECTS);
+    EXPECT_EQ(w.Source("Breath").Group(), SoundGroup::NURSE);
+    EXPECT_EQ(w.Source("Tone").Group(), SoundGroup::AMBIENCE);
+    EXPECT_EQ(w.Source("Talk").Group(), SoundGroup::VOICES);
+    EXPECT_EQ(w.Source("Breath").Caption(), "[Breathing]");
+    EXPECT_EQ(w.Source("Click").Caption(), "");
 }
 
 TEST_F(SourceTest, ExpectPlayingStep) {

@@ -52,6 +52,8 @@ Buffer Steps(float period, int count, float force, float roomWet, uint32_t seed)
 
 Buffer FootstepsWalk() { return Steps(0.45f, 16, 0.8f, 0.25f, 11); }
 Buffer FootstepsRun() { return Steps(0.3f, 16, 1.0f, 0.22f, 23); }
+// The Nurse's: heavier and more echoing than the player's own, so the two are told apart.
+Buffer NurseSteps() { return Steps(0.4f, 16, 1.15f, 0.4f, 41); }
 
 // Dragging along the floor on hands and knees: cloth swish, a palm, a knee.
 Buffer FootstepsCrawl() {
@@ -253,6 +255,7 @@ std::vector<SoundRecipe> BodySounds() {
         {"heartbeat", true, 0.85f, "a fast heartbeat, lub-dub at 78 beats a minute", Heartbeat},
         {"nurse-breath", true, 0.6f, "the Nurse's slow, rattling breathing", NurseBreath},
         {"nurse-breath-mad", true, 0.7f, "the Nurse enraged: fast, growling breaths", NurseBreathMad},
+        {"nurse-steps", true, 0.8f, "the Nurse walking: heavy steps every 0.4 s in an echoing hall", NurseSteps},
         {"nurse-scream", false, 0.9f, "the Nurse's shriek, rising then dropping, in a long hall", NurseScream},
         {"nurse-attack", false, 0.9f, "the Nurse's snarl as she seizes the player", NurseAttack},
         {"nurse-hit", false, 0.9f, "a shell striking the Nurse and her short pained cry", NurseHit},

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "platform/Binder.h"
 #include "game/player/MovementControls.h"
@@ -20,14 +22,22 @@ void ComfortSettings::Bind(Binder& b) {
     b("cam", cam);
     b("BrightnessSlider", BrightnessSlider);
     b("FieldOfViewSlider", FieldOfViewSlider);
+    b("SensitivitySlider", SensitivitySlider);
     b("Calibration", Calibration);
     b("Movement", Movement);
     b("InvertYButton", InvertYButton);
     b("HeadBobButton", HeadBobButton);
+    b("CameraShakeButton", CameraShakeButton);
+    b("FlashReductionButton", FlashReductionButton);
+    b("FrameCapButtons", FrameCapButtons);
     b.Op("ToggleInvertY", &ComfortSettings::ToggleInvertY);
     b.Op("ToggleHeadBob", &ComfortSettings::ToggleHeadBob);
+    b.Op("ToggleCameraShake", &ComfortSettings::ToggleCameraShake);
+    b.Op("ToggleFlashReduction", &ComfortSettings::ToggleFlashReduction);
+    b.Op("SetFrameCap", &ComfortSettings::SetFrameCap);
     b.Op("SetBrightness", &ComfortSettings::SetBrightness);
     b.Op("SetFieldOfView", &ComfortSettings::SetFieldOfView);
+    b.Op("SetSensitivity", &ComfortSettings::SetSensitivity);
     b.Op("FinishCalibration", &ComfortSettings::FinishCalibration);
 }
 
@@ -43,6 +53,8 @@ void ComfortSettings::Start() {
                                  FIELD_OF_VIEW_MIN, FIELD_OF_VIEW_MAX);
     ApplyFieldOfView(fov);
     if (FieldOfViewSlider) FieldOfViewSlider->SetValueWithoutNotify(fov);
+    if (SensitivitySlider)
+        SensitivitySlider->SetValueWithoutNotify(GetPrefs().GetFloat(MovementControls::SENSITIVITY, SensitivitySlider->Value()));
     if (Calibration) Calibration->SetActive(GetPrefs().GetInt(BRIGHTNESS_CHECKED, 0) == 0);
     ApplySwitches();
 }
@@ -57,15 +69,39 @@ void ComfortSettings::ToggleHeadBob() {
     ApplySwitches();
 }
 
+void ComfortSettings::ToggleCameraShake() {
+    GetPrefs().SetInt(CAMERA_SHAKE, CameraShakeOn(GetPrefs()) ? 0 : 1);
+    ApplySwitches();
+}
+
+void ComfortSettings::ToggleFlashReduction() {
+    GetPrefs().SetInt(FLASH_REDUCTION, FlashReduced(GetPrefs()) ? 0 : 1);
+    ApplySwitches();
+}
+
+void ComfortSettings::SetFrameCap(int framesPerSecond) {
+    GetPrefs().SetInt(FRAME_CAP, std::clamp(framesPerSecond, 0, FRAME_CAP_MAX));
+    ApplySwitches();
+}
+
+// The camera shake and the flash guards read the store themselves as they act.
 void ComfortSettings::ApplySwitches() {
-    const bool inverted = GetPrefs().GetInt(INVERT_Y, 0) != 0;
-    const bool headBob = GetPrefs().GetInt(HEAD_BOB, 1) != 0;
+    Prefs& prefs = GetPrefs();
+    const bool inverted = prefs.GetInt(INVERT_Y, 0) != 0;
+    const bool headBob = prefs.GetInt(HEAD_BOB, 1) != 0;
     if (Movement) {
         Movement->SetLookInverted(inverted);
         Movement->SetHeadBob(headBob);
     }
+    const int cap = std::clamp(prefs.GetInt(FRAME_CAP, 0), 0, FRAME_CAP_MAX);
+    GetDisplay().SetFlashReduction(FlashReduced(prefs));
+    GetDisplay().SetFrameCap(cap);
+    std::vector<std::pair<Button*, bool>> marks = {{InvertYButton, inverted}, {HeadBobButton, headBob},
+        {CameraShakeButton, CameraShakeOn(prefs)}, {FlashReductionButton, FlashReduced(prefs)}};
+    for (size_t i = 0; i < FrameCapButtons.size() && i < std::size(FRAME_CAP_CHOICES); ++i)
+        marks.push_back({FrameCapButtons[i], FRAME_CAP_CHOICES[i] == cap});
     // A button is marked by its first child.
-    for (auto [button, on] : {std::pair{InvertYButton, inverted}, {HeadBobButton, headBob}}) {
+    for (auto [button, on] : marks) {
         if (!button) continue;
         const auto& children = button->GetTransform().Children();
         if (!children.empty()) children[0]->Object().SetActive(on);
@@ -88,8 +124,16 @@ void ComfortSettings::SetFieldOfView(Slider* slider) {
     ApplyFieldOfView(fov);
 }
 
+void ComfortSettings::SetSensitivity(Slider* slider) {
+    if (!slider) return;
+    if (Movement) Movement->SetSensitivity(slider);
+    else GetPrefs().SetFloat(MovementControls::SENSITIVITY, slider->Value());
+}
+
 void ComfortSettings::FinishCalibration() {
     GetPrefs().SetInt(BRIGHTNESS_CHECKED, 1);
+    if (SensitivitySlider)
+        SensitivitySlider->SetValueWithoutNotify(GetPrefs().GetFloat(MovementControls::SENSITIVITY, SensitivitySlider->Value()));
     if (Calibration) Calibration->SetActive(false);
 }
 

@@ -43,6 +43,15 @@ inline constexpr StoredKey STORED_KEYS[] = {
     {"brightnesschecked", false, 0, 1},
     {"inverty", false, 0, 1},
     {"headbob", false, 0, 1},
+    {"mastervolume", true, 0, 1},
+    {"effectsvolume", true, 0, 1},
+    {"ambiencevolume", true, 0, 1},
+    {"voicesvolume", true, 0, 1},
+    {"nursevolume", true, 0, 1},
+    {"captions", false, 0, 1},
+    {"camerashake", false, 0, 1},
+    {"flashreduction", false, 0, 1},
+    {"framecap", false, 0, 240},
 };
 
 // In the order the wipe writes them, "days" last.

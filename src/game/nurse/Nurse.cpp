@@ -34,6 +34,7 @@ void Nurse::Bind(Binder& b) {
     b("MadBreathing", MadBreathing);
     b("NormalBreathing", NormalBreathing);
     b("NormalBulletHitNurse", NormalBulletHitNurse);
+    b("Footsteps", Footsteps);
     b("NurseTrappedTip", NurseTrappedTip);
     b("NurseStunnedTip", NurseStunnedTip);
     b("CannotNurseVisionTip", CannotNurseVisionTip);
@@ -74,6 +75,15 @@ void Nurse::Start() {
 void Nurse::Update() {
     if (Following && !GhostMode && Agent) Agent->SetDestination(PositionOf(PlayerLocation));
     if (NurseMode && PlayerDistance() < VIEW_DISTANCE) ToggleNurseCam(false);
+    SoundSteps();
+}
+
+void Nurse::SoundSteps() {
+    const bool walking = Agent && Agent->Enabled() && !Agent->IsStopped() && glm::length(Agent->Velocity()) > STEP_SPEED;
+    if (walking)
+        PlayUnlessPlaying(Footsteps);
+    else
+        StopIfPlaying(Footsteps);
 }
 
 float Nurse::PlayerDistance() const { return glm::distance(GetTransform().Position(), PositionOf(PlayerLocation)); }

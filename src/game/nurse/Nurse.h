@@ -56,6 +56,7 @@ public:
     static constexpr float SPRINT_SECONDS = 5.0f;
     static constexpr float SPRINT_INTERVAL_MIN = 150.0f;  // divided by the current speed: seconds
     static constexpr float SPRINT_INTERVAL_MAX = 200.0f;
+    static constexpr float STEP_SPEED = 0.3f;            // metres per second: slower is standing
     static constexpr float WALK_CLIP_RATE = 0.5f;         // walk clip speed per metre per second
     static constexpr float SLOWDOWN_SPEED = 1.5f;
     static constexpr float SLOWDOWN_SECONDS = 5.0f;
@@ -78,6 +79,7 @@ private:
     // The day is over: nothing may release her or send her after the player any more.
     bool DayOver() const;
     float PlayerDistance() const;
+    void SoundSteps();
     Sequence TriggerHighSpeed();
     Sequence AfterShot();
     Sequence AntiNurseSequence();
@@ -101,6 +103,7 @@ private:
     AudioSource* MadBreathing = nullptr;
     AudioSource* NormalBreathing = nullptr;
     AudioSource* NormalBulletHitNurse = nullptr;
+    AudioSource* Footsteps = nullptr;  // sounds while she walks
     Animation* NurseTrappedTip = nullptr;
     Animation* NurseStunnedTip = nullptr;
     Animation* CannotNurseVisionTip = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/common/Comfort.h"
 #include "platform/Binder.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -20,10 +21,13 @@ void CameraShake::OnEnable() {
     originalPos = camTransform->GetTransform().LocalPosition();
 }
 
+// With the shake switched off the view stays at rest; the jolt is drawn all the same, so the
+// game's random sequence does not depend on a comfort setting.
 void CameraShake::Update() {
     Transform& t = camTransform->GetTransform();
     if (shakeDuration > 0.0f) {
-        t.SetLocalPosition(originalPos + GetRandom().InsideUnitSphere() * shakeAmount);
+        const Vec3 jolt = GetRandom().InsideUnitSphere() * shakeAmount;
+        t.SetLocalPosition(CameraShakeOn(GetPrefs()) ? originalPos + jolt : originalPos);
         shakeDuration -= GetTime().deltaTime * decreaseFactor;
     } else {
         shakeDuration = 0.0f;

@@ -43,6 +43,7 @@ public:
     void SetLookInverted(bool inverted) { lookInverted = inverted; }
     void SetHeadBob(bool on) { headBobOn = on; }
     bool IsLookInverted() const { return lookInverted; }
+    float Sensitivity() const { return LookSensitivity; }
 
     float Stamina() const { return stamina; }
     bool IsRunning() const { return running; }

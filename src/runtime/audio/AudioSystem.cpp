@@ -16,7 +16,13 @@ bool AudioSystem::OpenMixer(std::string& notes) {
     return true;
 }
 
-void AudioSystem::SetVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
+namespace {
+float Level(float volume) { return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+}  // namespace
+
+void AudioSystem::SetVolume(float volume) { volume_ = Level(volume); }
+void AudioSystem::SetMasterVolume(float volume) { master_ = Level(volume); }
+void AudioSystem::SetGroupVolume(SoundGroup group, float volume) { groups_[static_cast<size_t>(group)] = Level(volume); }
 
 void AudioSystem::SceneLoaded(Scene& scene) {
     sources_ = scene.FindAll<ClipSource>();
@@ -51,7 +57,7 @@ void AudioSystem::Voice(ClipSource& s, const Camera* camera, const Time& time) {
         s.channel = -1;
         return;
     }
-    float gain = s.Volume() * volume_;
+    float gain = s.Volume() * volume_ * master_ * GroupVolume(s.group);
     float pan = 0.0f;
     if (s.spatial) {
         if (camera) {

@@ -1,12 +1,13 @@
 #pragma once
 // The audio subsystem and the listener service. It knows the clip set, starts the playOnStart
 // sources, stops the sources of deactivated objects, and (with a mixer) voices every playing
-// source on a channel, mixed by its volume, the listener volume and its place relative to the
-// active camera.
+// source on a channel, mixed by its volume, the listener volume, the player's master and group
+// volumes and its place relative to the active camera.
 //
 // Time scale 0 (pause, freeze): a source's position on the game clock holds, so the mixer pauses
 // the channels of one-shot sounds and resumes them where they were when time runs again. Loops
 // keep sounding (pausing does not silence the building); the listener volume is what silences.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ public:
     // AudioListener
     void SetVolume(float volume) override;
     float Volume() const override { return volume_; }
+    void SetMasterVolume(float volume) override;
+    float MasterVolume() const override { return master_; }
+    void SetGroupVolume(SoundGroup group, float volume) override;
+    float GroupVolume(SoundGroup group) const override { return groups_[static_cast<size_t>(group)]; }
 
     // Subsystem
     void SceneLoaded(Scene& scene) override;
@@ -45,5 +50,7 @@ private:
     ClipLibrary library_;
     std::unique_ptr<AudioMixer> mixer_;
     float volume_ = 1.0f;
+    float master_ = 1.0f;
+    std::array<float, SOUND_GROUP_COUNT> groups_{1.0f, 1.0f, 1.0f, 1.0f};
     std::vector<ClipSource*> sources_;  // of the current scene
 };

@@ -9,6 +9,25 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 
+const char* SoundGroupName(SoundGroup group) {
+    switch (group) {
+        case SoundGroup::AMBIENCE: return "ambience";
+        case SoundGroup::VOICES: return "voices";
+        case SoundGroup::NURSE: return "nurse";
+        case SoundGroup::EFFECTS: break;
+    }
+    return "effects";
+}
+
+bool ParseSoundGroup(const std::string& name, SoundGroup& group) {
+    for (SoundGroup g : {SoundGroup::EFFECTS, SoundGroup::AMBIENCE, SoundGroup::VOICES, SoundGroup::NURSE})
+        if (name == SoundGroupName(g)) {
+            group = g;
+            return true;
+        }
+    return false;
+}
+
 void ClipSource::Bind(Binder& b) {
     b("clip", clip_);
     b("loop", loop);
@@ -17,6 +36,10 @@ void ClipSource::Bind(Binder& b) {
     b("minDistance", minDistance);
     b("maxDistance", maxDistance);
     b("playOnStart", playOnStart);
+    std::string groupName = SoundGroupName(group);
+    b("group", groupName);
+    if (!ParseSoundGroup(groupName, group)) b.Error("group", "unknown group '" + groupName + "' (effects, ambience, voices or nurse)");
+    b("caption", caption);
     if (!clip_.empty()) {
         info_ = library_.Find(clip_);
         if (!info_) b.Error("clip", "unknown clip '" + clip_ + "' (no " + clip_ + ".wav in " + library_.Folder() + ")");

@@ -8,6 +8,10 @@
 #include "platform/Audio.h"
 #include "runtime/audio/ClipLibrary.h"
 
+// The scene data's names of the groups.
+const char* SoundGroupName(SoundGroup group);
+bool ParseSoundGroup(const std::string& name, SoundGroup& group);
+
 class ClipSource : public AudioSource {
 public:
     explicit ClipSource(const ClipLibrary& library) : library_(library) {}
@@ -18,6 +22,8 @@ public:
     float minDistance = 1.0f;   // metres: full volume up to here
     float maxDistance = 30.0f;  // metres: silent beyond here
     bool playOnStart = false;   // plays when the scene starts (or the object is first activated)
+    SoundGroup group = SoundGroup::EFFECTS;  // "group": effects, ambience, voices or nurse
+    std::string caption;        // shown while it sounds, when captions are on
 
     void Bind(Binder& b) override;
 
@@ -32,6 +38,10 @@ public:
     float Volume() const override { return volume_; }
     // Turning looping off lets the current pass finish.
     void SetLoop(bool loop) override;
+    SoundGroup Group() const override { return group; }
+    const std::string& Caption() const override { return caption; }
+    bool Reaches(float distance) const override { return !spatial || distance <= maxDistance; }
+    bool IsSpatial() const override { return spatial; }
 
     const ClipInfo* Info() const { return info_; }
     // Game seconds into the clip (wrapped when looping); 0 when not playing.

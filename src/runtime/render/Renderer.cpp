@@ -35,8 +35,11 @@ uint64_t NowMicros() {
 }
 
 // 0 steady .. 1 dark: a mix of two slow waves with rare sharp drop-outs, the same every run.
-float FlickerDip(double t, float seed) {
+// Gentle (flash reduction): no drop-outs, a third of the depth, half the pace.
+float FlickerDip(double t, float seed, bool gentle) {
+    if (gentle) t *= 0.5;
     const float slow = 0.5f + 0.5f * std::sin(float(t) * 7.3f + seed) * std::sin(float(t) * 2.9f + seed * 1.7f);
+    if (gentle) return slow * 0.2f;
     const float drop = std::sin(float(t) * 17.0f + seed * 3.1f) > 0.93f ? 1.0f : 0.0f;
     return std::clamp(slow * 0.6f + drop * 0.7f, 0.0f, 1.0f);
 }
@@ -384,7 +387,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
         const Transform& t = l->GetTransform();
         const Vec3 p = t.Position();
         float intensity = l->intensity;
-        if (l->flicker > 0.0f) intensity *= 1.0f - std::clamp(l->flicker, 0.0f, 1.0f) * FlickerDip(time.time, p.x * 3.1f + p.z * 1.7f + p.y);
+        if (l->flicker > 0.0f) intensity *= 1.0f - std::clamp(l->flicker, 0.0f, 1.0f) * FlickerDip(time.time, p.x * 3.1f + p.z * 1.7f + p.y, gentleFlicker);
         // A spot fades in over the outer 30% of its cone: clamp(cos * a + b) runs 0..1 across it,
         // eased in the shader; a point light's cone is 1 everywhere.
         Vec4 cone(0, 0, 0, 1);

@@ -61,6 +61,7 @@ public:
     float DynamicScale() const { return dynamic_.Scale(); }
     bool overlay = false;       // frame timing overlay
     bool touchControls = true;  // the on-screen joysticks; hidden while keys or a gamepad drive
+    bool gentleFlicker = false; // flash reduction: lamps flicker softly, without drop-outs
     bool debugShapes = false;   // every collider as lines: statics grey, triggers yellow, bodies cyan
     FrameStats& Stats() { return stats_; }
 

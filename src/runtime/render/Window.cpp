@@ -15,6 +15,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Script.h"
+#include "runtime/render/FramePacer.h"
 #include "runtime/render/Renderer.h"
 
 namespace {
@@ -141,6 +142,11 @@ void WindowDisplay::SetGamma(float gamma) { renderer_.SetGamma(gamma); }
 
 float WindowDisplay::Gamma() const { return renderer_.Gamma(); }
 
+void WindowDisplay::SetFlashReduction(bool on) {
+    Display::SetFlashReduction(on);
+    renderer_.gentleFlicker = on;
+}
+
 int RunWindowed(Runtime& runtime) {
     auto* display = dynamic_cast<WindowDisplay*>(runtime.engine->GetServices().display);
     if (!display) {
@@ -255,6 +261,8 @@ int RunWindowed(Runtime& runtime) {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     double gameSeconds = 0.0;
+    FramePacer pacer;
+    int swapCap = -1;  // the cap the swap interval was set for
     while (!quit) {
         pump(true);
         if (quit) break;
@@ -266,6 +274,11 @@ int RunWindowed(Runtime& runtime) {
         engine.Frame(dt);
         gameSeconds += engine.GetTime().deltaTime;
         if (options.seconds >= 0.0f && gameSeconds >= options.seconds) break;
+        // Unlimited drops the wait for the display's refresh too; a cap keeps it, against tearing.
+        const int cap = display->FrameCap();
+        if (cap != swapCap) SDL_GL_SetSwapInterval(cap == 0 ? 0 : 1), swapCap = cap;
+        const double wait = pacer.WaitAfterFrame(double(SDL_GetPerformanceCounter()) / double(frequency), cap);
+        if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
     }
     return 0;
 }

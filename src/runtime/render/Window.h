@@ -47,6 +47,7 @@ public:
     int QualityLevel() const override;
     void SetGamma(float gamma) override;
     float Gamma() const override;
+    void SetFlashReduction(bool on) override;
     bool CanQuit() const override { return true; }
     void Quit() override { quitRequested_ = true; }
 

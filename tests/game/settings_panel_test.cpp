@@ -1,0 +1,131 @@
+// The one settings panel of the menu and the pause menu: tabs show one page at a time, the
+// buttons reach the settings behaviours beside the panel in both scenes, and what is chosen in
+// one scene is what the other starts with.
+#include <gtest/gtest.h>
+
+#include "GameWorld.h"
+#include "game/frontend/ComfortSettings.h"
+#include "game/frontend/QualitySetter.h"
+#include "game/frontend/SettingsPanel.h"
+#include "game/player/MovementControls.h"
+#include "platform/Display.h"
+#include "platform/Prefs.h"
+#include "platform/Render.h"
+#include "platform/Ui.h"
+
+namespace {
+
+const char* const PAGES[] = {"Display", "Sound", "Comfort", "Controls", "Touch"};
+
+struct Where {
+    const char* scene;
+    const char* panel;
+    std::vector<std::string> open;  // the clicks that open it
+};
+
+const Where BOTH[] = {
+    {"Menu", "UI/Settings", {"UI/Main/SettingsButton"}},
+    {"MainGame", "HUD/Settings", {"HUD/Controls/PauseButton", "HUD/PauseMenu/Settings"}},
+};
+
+void OpenIn(GameWorld& w, const Where& at) {
+    ASSERT_EQ(w.Load(at.scene), "");
+    w.prefs().SetInt(ComfortSettings::BRIGHTNESS_CHECKED, 1);
+    if (GameObject* calibration = w.Find("UI/Calibration")) calibration->SetActive(false);
+    w.Seconds(8.0f);  // the game's day banner hides the controls at first
+    for (const std::string& click : at.open) ASSERT_EQ(w.Step("click", {click}), "") << at.scene;
+}
+
+// Which pages are shown, and which tabs marked, as "10000".
+std::string Shown(GameWorld& w, const std::string& panel) {
+    std::string pages, tabs;
+    for (const char* p : PAGES) {
+        pages += w.Active(panel + "/Screen/" + p) ? '1' : '0';
+        tabs += QualitySetter::IsMarked(w.Get<Button>(panel + "/Screen/Tabs/" + p + "Tab")) ? '1' : '0';
+    }
+    EXPECT_EQ(pages, tabs) << "the marked tab is not the page shown";
+    return pages;
+}
+
+TEST(SettingsPanelTest, TabsShowOnePageAtATimeInBothMenus) {
+    for (const Where& at : BOTH) {
+        GameWorld w;
+        w.prefs().SetInt(QualitySetter::QUALITY, 2);
+        OpenIn(w, at);
+        const std::string panel = at.panel;
+        ASSERT_TRUE(w.Active(panel + "/Screen")) << at.scene;
+        EXPECT_EQ(Shown(w, panel), "10000") << at.scene;
+        EXPECT_TRUE(QualitySetter::IsMarked(w.Get<Button>(panel + "/Screen/Display/QualityMedium")))
+            << at.scene << ": opening marks the stored quality";
+        for (int i = 4; i >= 0; --i) {
+            ASSERT_EQ(w.Step("click", {panel + "/Screen/Tabs/" + PAGES[i] + "Tab"}), "") << at.scene;
+            std::string want(5, '0');
+            want[i] = '1';
+            EXPECT_EQ(Shown(w, panel), want) << at.scene;
+        }
+        ASSERT_EQ(w.Step("click", {panel + "/Screen/Tabs/ComfortTab"}), "");
+        ASSERT_EQ(w.Step("click", {panel + "/Screen/Back"}), "") << at.scene;
+        EXPECT_FALSE(w.Active(panel + "/Screen")) << at.scene;
+        EXPECT_TRUE(w.Active(panel)) << "the settings behaviours stay live";
+        w.Get<SettingsPanel>(panel)->Open();
+        EXPECT_EQ(Shown(w, panel), "00100") << at.scene << ": it opens where it was left";
+    }
+}
+
+// Chosen through either scene's panel, the settings are stored, applied and shown by the other.
+TEST(SettingsPanelTest, WhatOneSceneStoresTheOtherStartsWith) {
+    for (int from = 0; from < 2; ++from) {
+        const Where& a = BOTH[from];
+        const Where& b = BOTH[1 - from];
+        GameWorld w;
+        OpenIn(w, a);
+        const std::string p = a.panel;
+        w.Get<Slider>(p + "/Screen/Display/Brightness")->SetValue(0.8f);
+        w.Get<Slider>(p + "/Screen/Display/FieldOfView")->SetValue(85.0f);
+        ASSERT_EQ(w.Step("click", {p + "/Screen/Display/QualityLow"}), "");
+        ASSERT_EQ(w.Step("click", {p + "/Screen/Tabs/ComfortTab"}), "");
+        w.Get<Slider>(p + "/Screen/Comfort/Sensitivity")->SetValue(0.6f);
+        ASSERT_EQ(w.Step("click", {p + "/Screen/Comfort/InvertY"}), "");
+        EXPECT_EQ(w.prefs().GetInt(QualitySetter::QUALITY, -1), 1) << a.scene;
+        EXPECT_FLOAT_EQ(w.prefs().GetFloat(MovementControls::SENSITIVITY, -1.0f), 0.6f) << a.scene;
+        EXPECT_EQ(w.prefs().GetInt(ComfortSettings::INVERT_Y, -1), 1) << a.scene;
+
+        w.Restart();
+        OpenIn(w, b);
+        const std::string q = b.panel;
+        Display& display = *w.runtime->engine->GetServices().display;
+        EXPECT_NEAR(display.Gamma(), ComfortSettings::GammaOf(0.8f), 1e-5f) << b.scene;
+        EXPECT_FLOAT_EQ(w.Get<Slider>(q + "/Screen/Display/Brightness")->Value(), 0.8f) << b.scene;
+        EXPECT_FLOAT_EQ(w.Get<Slider>(q + "/Screen/Display/FieldOfView")->Value(), 85.0f) << b.scene;
+        EXPECT_TRUE(QualitySetter::IsMarked(w.Get<Button>(q + "/Screen/Display/QualityLow"))) << b.scene;
+        EXPECT_FLOAT_EQ(w.Get<Slider>(q + "/Screen/Comfort/Sensitivity")->Value(), 0.6f) << b.scene;
+        EXPECT_TRUE(QualitySetter::IsMarked(w.Get<Button>(q + "/Screen/Comfort/InvertY"))) << b.scene;
+        if (auto* move = w.First<MovementControls>()) {
+            EXPECT_TRUE(move->IsLookInverted());
+            EXPECT_FLOAT_EQ(w.Get<Camera>("Player/Head/Camera")->fieldOfView, 85.0f);
+        }
+    }
+}
+
+// In the game the sensitivity slider reaches the player at once, not only the store.
+TEST(SettingsPanelTest, ThePauseMenusSensitivityTurnsThePlayersLook) {
+    GameWorld w;
+    OpenIn(w, BOTH[1]);
+    ASSERT_EQ(w.Step("click", {"HUD/Settings/Screen/Tabs/ComfortTab"}), "");
+    w.Get<Slider>("HUD/Settings/Screen/Comfort/Sensitivity")->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(w.First<MovementControls>()->Sensitivity(), 0.5f);
+}
+
+// The first-launch calibration's slider and the panel's show the same brightness.
+TEST(SettingsPanelTest, TheCalibrationSliderMovesThePanels) {
+    GameWorld w;
+    ASSERT_EQ(w.Load("Menu"), "");
+    ASSERT_TRUE(w.Active("UI/Calibration"));
+    w.Get<Slider>("UI/Calibration/Brightness")->SetValue(0.7f);
+    EXPECT_FLOAT_EQ(w.Get<Slider>("UI/Settings/Screen/Display/Brightness")->Value(), 0.7f);
+    ASSERT_EQ(w.Step("click", {"UI/Calibration/Done"}), "");
+    EXPECT_FALSE(w.Active("UI/Calibration"));
+    EXPECT_EQ(w.prefs().GetInt(ComfortSettings::BRIGHTNESS_CHECKED, 0), 1);
+}
+
+}  // namespace
