@@ -57,7 +57,7 @@ echo "Wrote $out ($(ffprobe -v error -show_entries format=duration -of csv=p=0 "
 
 # The highlights: the first mark of each moment, seconds before and after it.
 windows=$(awk -v total="$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$out")" '
-  BEGIN { n = split("storage:5:5 cage:6:5 generator:6:6 stun:10:6 key:3:6 exit:8:10", w, " ")
+  BEGIN { n = split("storage:6:5 cage:7:5 generator:6:6 stun:12:6 key:3:6 exit:8:10", w, " ")
           for (i = 1; i <= n; i++) { split(w[i], f, ":"); before[f[1]] = f[2]; after[f[1]] = f[3]; order[i] = f[1] } }
   !($3 in first) { first[$3] = $2 }
   END {
@@ -83,5 +83,5 @@ done <<<"$windows"
 filter+="${inputs}concat=n=$i:v=1:a=1[v][a]"
 mkdir -p "$(dirname "$cut")"
 ffmpeg -loglevel error -y -i "$out" -filter_complex "$filter" -map "[v]" -map "[a]" \
-  -c:v libx264 -preset slow -crf 26 -pix_fmt yuv420p -c:a aac -b:a 128k -movflags +faststart "$cut"
+  -c:v libx264 -preset slow -crf 31 -pix_fmt yuv420p -c:a aac -b:a 96k -movflags +faststart "$cut"
 echo "Wrote $cut ($(ffprobe -v error -show_entries format=duration -of csv=p=0 "$cut") s)"
