@@ -25,6 +25,7 @@
 #include "game/player/Captions.h"
 #include "game/player/CameraEffects.h"
 #include "game/player/FixedTouchField.h"
+#include "game/player/MapView.h"
 #include "game/player/MovementControls.h"
 #include "game/player/PlayerControl.h"
 #include "game/player/TouchControl.h"
@@ -50,6 +51,7 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<GameControl>("GameControl");
     r.Add<PlayerControl>("PlayerControl");
     r.Add<MovementControls>("MovementControls");
+    r.Add<MapView>("MapView");
     r.Add<FixedTouchField>("FixedTouchField");
     r.Add<TouchControl>("TouchControl");
     r.Add<Captions>("Captions");

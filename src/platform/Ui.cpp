@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "platform/Binder.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
 #include "platform/Ui.h"
 
 Vec4 Widget::CanvasRect() const {
@@ -80,6 +82,106 @@ void Image::Bind(Binder& b) {
     Widget::Bind(b);
     b("picture", picture);
     b("underBrightness", underBrightness);
+}
+
+namespace {
+
+// A box collider's world footprint seen from above (x, z of the south-west corner, width, depth)
+// and its world height.
+Vec4 Footprint(const Collider& c, float& height) {
+    const glm::mat4& world = c.GetTransform().WorldMatrix();
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner = c.Center() + c.Size() * 0.5f * Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        const Vec3 p = Vec3(world * glm::vec4(corner, 1.0f));
+        lo = glm::min(lo, p), hi = glm::max(hi, p);
+    }
+    height = hi.y - lo.y;
+    return {lo.x, lo.z, hi.x - lo.x, hi.z - lo.z};
+}
+
+std::string Spaced(const std::string& name) {
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i], before = i ? name[i - 1] : ' ';
+        const bool upper = c >= 'A' && c <= 'Z', digit = c >= '0' && c <= '9';
+        if (i && ((upper && before != ' ') || (digit && !(before >= '0' && before <= '9')))) out += ' ';
+        out += c;
+    }
+    return out;
+}
+
+void CollectPieces(const GameObject& o, std::vector<PlanView::Piece>& pieces, Vec4& floors) {
+    if (!o.ActiveInHierarchy()) return;
+    for (Collider* c : o.GetComponents<Collider>()) {
+        if (c->GetShape() != Collider::Shape::Box || c->IsTrigger() || c->IsBody() || !c->Enabled()) continue;
+        float height = 0.0f;
+        const Vec4 area = Footprint(*c, height);
+        if (c->IsWalkable()) {
+            pieces.push_back({area, false});
+            const Vec2 lo = glm::min(Vec2(floors.x, floors.y), Vec2(area.x, area.y));
+            const Vec2 hi = glm::max(Vec2(floors.z, floors.w), Vec2(area.x + area.z, area.y + area.w));
+            floors = {lo.x, lo.y, hi.x, hi.y};
+        } else if (c->IsNavObstacle() && height >= PlanView::kWallHeight) {
+            pieces.push_back({area, true});
+        }
+    }
+    for (Transform* child : o.GetTransform().Children()) CollectPieces(child->Object(), pieces, floors);
+}
+
+}  // namespace
+
+void PlanView::Measure() const {
+    if (measured_) return;
+    measured_ = true;
+    if (!source) return;
+    for (Transform* area : source->GetTransform().Children()) {
+        Vec4 floors(1e30f, 1e30f, -1e30f, -1e30f);  // lo x, lo z, hi x, hi z
+        CollectPieces(area->Object(), pieces_, floors);
+        // Near the north edge, so the player's marker in the middle of a room leaves the name readable.
+        if (floors.x <= floors.z)
+            labels_.push_back({Spaced(area->Object().Name()), {(floors.x + floors.z) * 0.5f, floors.w - kLabelInset}});
+    }
+    if (pieces_.empty()) return;
+    lo_ = Vec2(1e30f), hi_ = Vec2(-1e30f);
+    for (const Piece& p : pieces_) {
+        lo_ = glm::min(lo_, Vec2(p.area.x, p.area.y));
+        hi_ = glm::max(hi_, Vec2(p.area.x + p.area.z, p.area.y + p.area.w));
+    }
+}
+
+const std::vector<PlanView::Piece>& PlanView::Pieces() const {
+    Measure();
+    return pieces_;
+}
+
+const std::vector<PlanView::Label>& PlanView::Labels() const {
+    Measure();
+    return labels_;
+}
+
+Vec2 PlanView::CanvasPoint(const Vec3& world) const {
+    Measure();
+    const Vec4 r = CanvasRect();
+    const Vec2 extent = glm::max(hi_ - lo_, Vec2(1e-3f));
+    const float scale = std::min(r.z / extent.x, r.w / extent.y);  // reference pixels per metre
+    const Vec2 centre(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
+    return centre + (Vec2(world.x, world.z) - (lo_ + hi_) * 0.5f) * scale;
+}
+
+Vec4 PlanView::CanvasArea(const Vec4& area) const {
+    const Vec2 a = CanvasPoint(Vec3(area.x, 0.0f, area.y));
+    const Vec2 b = CanvasPoint(Vec3(area.x + area.z, 0.0f, area.y + area.w));
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+void PlanView::Bind(Binder& b) {
+    Widget::Bind(b);
+    b("source", source);
+    b("floorColor", floorColor);
+    b("wallColor", wallColor);
+    b("labelColor", labelColor);
+    b("fontSize", fontSize);
 }
 
 void Slider::SetValue(float v) {

@@ -31,6 +31,7 @@ public:
     Vec4 color{1.0f};           // rgba tint; alpha fades it (animation tracks write it)
     bool raycastTarget = true;  // takes pointer events and blocks "pointer over UI"
     bool lookField = false;     // the touch-drag field scripts drag on
+    bool focused = false;       // holds the keyboard or gamepad focus (set by the UI each frame)
     // Rectangle in reference canvas pixels (x, y of the bottom-left corner, w, h).
     Vec4 CanvasRect() const;
     void Bind(Binder& b) override;
@@ -99,6 +100,43 @@ public:
     std::string picture;     // generated picture name; empty = plain colour
     bool underBrightness = false;  // drawn through the brightness gamma like the 3D view (calibration marks)
     void Bind(Binder& b) override;
+};
+
+// The plan of a building seen from above, north up, fitted into the widget's rectangle: the floors
+// (walkable colliders) and walls (solid obstacles at least a storey high) under `source`, and the
+// name of each child of `source` (an area) at the north of its floors. Measured once, on first use: the
+// building does not move.
+class PlanView : public Widget {
+public:
+    struct Piece {
+        Vec4 area;  // world x and z of the south-west corner, width east, depth north
+        bool wall = false;
+    };
+    struct Label {
+        std::string name;  // "WestCorridor" reads "West Corridor"
+        Vec2 at{0.0f};     // world x, z
+    };
+    GameObject* source = nullptr;
+    Vec4 floorColor{0.16f, 0.18f, 0.2f, 1.0f};
+    Vec4 wallColor{0.85f, 0.86f, 0.8f, 1.0f};
+    Vec4 labelColor{0.7f, 0.72f, 0.7f, 1.0f};
+    float fontSize = 18.0f;
+    static constexpr float kWallHeight = 2.0f;  // metres: beds and cabinets are lower
+    static constexpr float kLabelInset = 1.2f;  // metres from an area's north edge to its name
+
+    const std::vector<Piece>& Pieces() const;
+    const std::vector<Label>& Labels() const;
+    // Where a world point lies on the canvas (reference pixels), and a piece's canvas rectangle.
+    Vec2 CanvasPoint(const Vec3& world) const;
+    Vec4 CanvasArea(const Vec4& area) const;
+    void Bind(Binder& b) override;
+
+private:
+    void Measure() const;
+    mutable bool measured_ = false;
+    mutable std::vector<Piece> pieces_;
+    mutable std::vector<Label> labels_;
+    mutable Vec2 lo_{0.0f}, hi_{0.0f};  // world bounds of the floors and walls
 };
 
 class Slider : public Widget {

@@ -26,6 +26,9 @@ INSTANTIATE_TEST_SUITE_P(Building, GameScript,
                          ::testing::Values("building_ward_hiding.nws", "building_locked_door.nws",
                                            "building_tripwire.nws", "building_foot_trap.nws"));
 
+INSTANTIATE_TEST_SUITE_P(Hud, GameScript,
+                         ::testing::Values("hud_crawl_keys.nws", "hud_breath.nws", "hud_banner.nws", "hud_map.nws"));
+
 TEST(GameScriptSteps, ExpectParentNamesWhatItFound) {
     GameWorld w;
     ASSERT_EQ(w.Load("game_look"), "");

@@ -128,4 +128,40 @@ TEST(SettingsPanelTest, TheCalibrationSliderMovesThePanels) {
     EXPECT_EQ(w.prefs().GetInt(ComfortSettings::BRIGHTNESS_CHECKED, 0), 1);
 }
 
+// Without touching the screen: the keys open the panel from either menu, and Esc steps back one
+// panel at a time (the settings, then the pause).
+TEST(SettingsPanelTest, KeysReachThePanelAndEscapeStepsBackOneAtATime) {
+    GameWorld menu;
+    ASSERT_EQ(menu.Load("Menu"), "");
+    menu.prefs().SetInt(ComfortSettings::BRIGHTNESS_CHECKED, 1);
+    menu.Find("UI/Calibration")->SetActive(false);
+    menu.Seconds(3.0f);
+    for (const char* k : {"down", "down", "return"}) ASSERT_EQ(menu.Step("key", {k}), "");
+    EXPECT_TRUE(menu.Active("UI/Settings/Screen")) << "down shows the focus on New game, down again Settings";
+    for (const char* k : {"down", "down"}) ASSERT_EQ(menu.Step("key", {k}), "");
+    EXPECT_TRUE(menu.Get<Slider>("UI/Settings/Screen/Display/Brightness")->focused)
+        << "from the first tab down is the slider right below, not the button in line further down";
+    ASSERT_EQ(menu.Step("key", {"escape"}), "");
+    ASSERT_EQ(menu.Step("click", {"UI/Main/SettingsButton"}), "");
+    for (const char* k : {"down", "right", "right", "return"}) ASSERT_EQ(menu.Step("key", {k}), "");
+    EXPECT_TRUE(menu.Active("UI/Settings/Screen/Comfort"));
+    ASSERT_EQ(menu.Step("key", {"escape"}), "");
+    EXPECT_FALSE(menu.Active("UI/Settings/Screen"));
+    EXPECT_TRUE(menu.Active("UI/Main"));
+
+    GameWorld game;
+    ASSERT_EQ(game.Load("MainGame"), "");
+    game.Seconds(8.0f);
+    ASSERT_EQ(game.Step("key", {"escape"}), "");
+    ASSERT_TRUE(game.Active("HUD/PauseMenu"));
+    for (const char* k : {"down", "down", "return"}) ASSERT_EQ(game.Step("key", {k}), "");
+    ASSERT_TRUE(game.Active("HUD/Settings/Screen"));
+    ASSERT_EQ(game.Step("key", {"escape"}), "");
+    EXPECT_FALSE(game.Active("HUD/Settings/Screen"));
+    EXPECT_TRUE(game.Active("HUD/PauseMenu")) << "Esc in the settings left the pause too";
+    ASSERT_EQ(game.Step("key", {"gamepad b"}), "");
+    EXPECT_FALSE(game.Active("HUD/PauseMenu"));
+    EXPECT_TRUE(game.Active("HUD/Controls"));
+}
+
 }  // namespace

@@ -137,11 +137,13 @@ TEST_F(SoundTest, TheNurseNearShowsHerCaptionFromHerSide) {
     EXPECT_TRUE(w.Active("HUD/Captions/Row1"));
     EXPECT_FALSE(w.Active("HUD/Captions/Row2"));
     EXPECT_EQ(row(1), "[Heavy breathing] \u00bb");
+    EXPECT_EQ(w.Get<Text>("HUD/Captions/Row1/Text")->align, 2) << "leaning right";
     EXPECT_FLOAT_EQ(w.Get<Text>("HUD/Captions/Row1/Text")->color.a, 1.0f);
 
     w.Find("Camera")->GetTransform().SetRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));
     w.Frames(1);
     EXPECT_EQ(row(1), "[Heavy breathing] ahead") << "turned to face her";
+    EXPECT_EQ(w.Get<Text>("HUD/Captions/Row1/Text")->align, 1);
 
     w.Find("Nurse")->GetTransform().SetPosition(Vec3(40, 0, 0));  // beyond her breath's 14 m
     w.Seconds(Captions::HOLD_SECONDS - 0.1f);
@@ -209,6 +211,7 @@ TEST(GameCaptions, TheNurseAtThePlayersLeftIsCaptionedFromTheLeft) {
     ASSERT_TRUE(row);
     EXPECT_TRUE(w.Active("HUD/Captions/Row1"));
     EXPECT_EQ(row->GetText(), "\u00ab [Heavy breathing]");
+    EXPECT_EQ(row->align, 0) << "leaning left";
 }
 
 // Every source of the game's scenes and prefabs names its group; the Nurse's are hers; the sounds

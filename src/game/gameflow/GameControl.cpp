@@ -7,6 +7,7 @@
 #include "game/gameflow/ProgressKeys.h"
 #include "game/common/Difficulty.h"
 #include "game/common/Show.h"
+#include "game/player/MapView.h"
 #include "game/player/MovementControls.h"
 #include "platform/Ads.h"
 #include "platform/Animation.h"
@@ -44,6 +45,7 @@ void GameControl::Bind(Binder& b) {
     b("FinalLight", FinalLight);
     b("FinalBell", FinalBell);
     b("DayText", DayText);
+    b("DaysLeftText", DaysLeftText);
     b("DayTextAnimation", DayTextAnimation);
     b("BlackScreen", BlackScreen);
     b("DaysWarningText", DaysWarningText);
@@ -63,6 +65,7 @@ void GameControl::Bind(Binder& b) {
     b("slider", slider);
     b("Quality", Quality);
     b("AdControl", AdControl);
+    b("Map", Map);
     b.Op("TestActivation", &GameControl::TestActivation);
     b.Op("RestartLevel", &GameControl::RestartLevel);
     b.Op("LoadMenu", &GameControl::LoadMenu);
@@ -143,6 +146,10 @@ Sequence GameControl::StartingSequence() {
     co_await Wait(1.5f);
     if (DayText)
         DayText->SetText(DayText->GetText() + " " + std::to_string(GetPrefs().GetInt(DAYS, 0) + 1));
+    if (DaysLeftText) {
+        const int budget = currentDifficulty == Difficulty::HARD ? HARD_DAY_BUDGET : NORMAL_DAY_BUDGET;
+        DaysLeftText->SetText(DaysLeftLine(budget - (currentDays + 1)));
+    }
     if (DayTextAnimation) DayTextAnimation->Play("text-fade-in");
     co_await Wait(2.5f);
     if (DayTextAnimation) DayTextAnimation->Play("text-fade-out");
@@ -151,6 +158,11 @@ Sequence GameControl::StartingSequence() {
     if (BlackScreen) BlackScreen->Play("black-fade-out");
     co_await Wait(1.5f);
     Show(InGameControls);
+}
+
+std::string GameControl::DaysLeftLine(int daysLeft) {
+    if (daysLeft <= 0) return "The last day";
+    return std::to_string(daysLeft) + (daysLeft == 1 ? " day left" : " days left");
 }
 
 void GameControl::triggerScare() {
@@ -312,6 +324,7 @@ void GameControl::Pause(bool showAdvert) {
 }
 
 void GameControl::OnApplicationFocus(bool focused) {
+    if (!focused && !paused && Map) Map->Close();  // the pause shows over the controls, not the map
     // Only while the day is in play: not over the banner, a death or the sixth-sense view.
     if (focused || paused || !InGameControls || !InGameControls->ActiveSelf()) return;
     Pause(false);

@@ -12,6 +12,7 @@ class AudioSource;
 class Button;
 class Image;
 class Light;
+class MapView;
 class MovementControls;
 class NavAgent;
 class QualitySetter;
@@ -70,6 +71,8 @@ public:
     static constexpr const char* SENSITIVITY = "sensitivity";
     static constexpr int NORMAL_DAY_BUDGET = 10;
     static constexpr int HARD_DAY_BUDGET = 5;
+    // The banner's second line: the days of the budget after this one.
+    static std::string DaysLeftLine(int daysLeft);
 
 private:
     void FadeToBlack();
@@ -100,6 +103,7 @@ private:
     Light* FinalLight = nullptr;
     AudioSource* FinalBell = nullptr;
     Text* DayText = nullptr;
+    Text* DaysLeftText = nullptr;  // under the banner on normal and hard
     Animation* DayTextAnimation = nullptr;
     Animation* BlackScreen = nullptr;
     // Day end.
@@ -121,6 +125,7 @@ private:
     Slider* slider = nullptr;
     QualitySetter* Quality = nullptr;
     AdManager* AdControl = nullptr;
+    MapView* Map = nullptr;  // closed before a pause the player did not ask for
 
     bool canScare = false;
     bool canKnockScare = true;

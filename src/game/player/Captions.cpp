@@ -85,19 +85,20 @@ void Captions::LateUpdate() {
     for (const auto& [s, d] : heard) {
         const Direction dir =
             s->IsSpatial() ? DirectionOf(view.Position(), view.Rotation(), s->Object().GetTransform().Position()) : Direction::NONE;
-        Hear(s->Caption(), LineOf(s->Caption(), dir));
+        Hear(s->Caption(), dir);
     }
     Paint();
 }
 
-void Captions::Hear(const std::string& caption, const std::string& text) {
+void Captions::Hear(const std::string& caption, Direction direction) {
     auto it = std::find_if(lines.begin(), lines.end(), [&](const Line& l) { return l.caption == caption; });
     if (it == lines.end()) {
         if (lines.size() >= Rows.size()) lines.erase(lines.begin());
-        lines.push_back({caption, text, 0.0f});
+        lines.push_back({caption, "", 1, 0.0f});
         it = lines.end() - 1;
     }
-    it->text = text;
+    it->text = LineOf(caption, direction);
+    it->align = direction == Direction::LEFT ? 0 : direction == Direction::RIGHT ? 2 : 1;
     it->life = HOLD_SECONDS + FADE_SECONDS;
 }
 
@@ -112,6 +113,7 @@ void Captions::Paint() {
         if (Image* back = row->GetComponent<Image>()) back->color.a = BACKING_ALPHA * alpha;
         if (Text* text = row->GetComponentInChildren<Text>()) {
             text->SetText(lines[i].text);
+            text->align = lines[i].align;
             text->color.a = alpha;
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Captions for the sounds a player must not miss: while a captioned source sounds within its
 // hearing range, a row near the top of the screen names it ("[Footsteps] »") with the side it
-// comes from in the player's view; the row holds a moment after the sound ends, then fades.
+// comes from in the player's view (marked, and the text leaning to that side); the row holds a
+// moment after the sound ends, then fades.
 // Rows stack, the oldest on top; when all are taken the oldest gives way.
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ public:
     struct Line {
         std::string caption;
         std::string text;  // with its direction mark
+        int align;         // the row's text leans to the sound's side: 0 left, 1 centre, 2 right
         float life;  // seconds left; the row fades over the last FADE_SECONDS
     };
     // Oldest first, as shown from the top.
@@ -40,7 +42,7 @@ public:
     static constexpr float BACKING_ALPHA = 0.6f;  // the dark strip behind a row's text
 
 private:
-    void Hear(const std::string& caption, const std::string& text);
+    void Hear(const std::string& caption, Direction direction);
     void Paint();
 
     std::vector<GameObject*> Rows;  // top first: an Image strip with a Text child each

@@ -21,6 +21,7 @@ void MovementControls::Bind(Binder& b) {
     b("CrawlButton", CrawlButton);
     b("CrouchStand", CrouchStand);
     b("Breathing", Breathing);
+    b("BreathIcon", BreathIcon);
     b("Walking", Walking);
     b("Running", Running);
     b("Crawling", Crawling);
@@ -34,6 +35,7 @@ void MovementControls::Bind(Binder& b) {
     b.Op("SetSensitivity", &MovementControls::SetSensitivity);
     b.Op("isCrawling", &MovementControls::isCrawling);
     b.State("Move", Move);
+    b.State("stamina", stamina);
     b.State("held", held);
     b.State("ended", ended);
     b.State("CrawlDisabled", CrawlDisabled);
@@ -86,8 +88,13 @@ void MovementControls::Update() {
         if (headBobOn && HeadBob && !HeadBob->IsPlaying()) HeadBob->Play();
     }
 
-    if (stamina < BREATHING_STAMINA) PlayUnlessPlaying(Breathing);
-    else if (stamina > BREATHING_STAMINA) StopIfPlaying(Breathing);
+    if (stamina < BREATHING_STAMINA) {
+        PlayUnlessPlaying(Breathing);
+        ShowBreath(true);
+    } else if (stamina > BREATHING_STAMINA) {
+        StopIfPlaying(Breathing);
+        ShowBreath(false);
+    }
 
     if (stamina < 1.0f && running) EndRun();
 
@@ -98,6 +105,19 @@ void MovementControls::Update() {
                 pad * PAD_LOOK_PIXELS_PER_SECOND * GetTime().unscaledDeltaTime;
     if (lookInverted) drag.y = -drag.y;
     fps->SetLookAxis(drag * LookSensitivity);
+}
+
+// The sign a player sees for the breathing they hear; once breath returns it fades out, then hides.
+void MovementControls::ShowBreath(bool breathless) {
+    if (!BreathIcon) return;
+    GameObject& icon = BreathIcon->Object();
+    if (breathless) {
+        icon.SetActive(true);
+        if (!BreathIcon->IsPlaying("breath-pulse")) BreathIcon->Play("breath-pulse");
+    } else if (icon.ActiveSelf()) {
+        if (BreathIcon->IsPlaying("breath-pulse")) BreathIcon->Play("breath-fade");
+        else if (!BreathIcon->IsPlaying()) icon.SetActive(false);
+    }
 }
 
 void MovementControls::CheckStamina() {

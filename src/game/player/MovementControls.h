@@ -63,11 +63,13 @@ private:
     void WriteWalkingSpeeds();
     void WriteCrawlingSpeeds();
     void EndRun();
+    void ShowBreath(bool breathless);
 
     FirstPersonController* fps = nullptr;
     Button* CrawlButton = nullptr;
-    std::vector<std::string> CrouchStand;  // [0] standing picture, [1] crawling picture
+    std::vector<std::string> CrouchStand;  // [0] shown while standing (a tap crawls), [1] while crawling
     AudioSource* Breathing = nullptr;
+    Animation* BreathIcon = nullptr;  // the breath sign: pulses while breathless, fades after
     AudioSource* Walking = nullptr;
     AudioSource* Running = nullptr;
     AudioSource* Crawling = nullptr;

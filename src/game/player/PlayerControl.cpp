@@ -3,6 +3,7 @@
 #include "game/gameflow/GameControl.h"
 #include "game/common/Show.h"
 #include "game/player/CameraEffects.h"
+#include "game/player/MapView.h"
 #include "game/player/MovementControls.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
@@ -44,6 +45,7 @@ void PlayerControl::Bind(Binder& b) {
     b("Cam", Cam);
     b("PlayerPosition", PlayerPosition);
     b("CrawledPlayerPosition", CrawledPlayerPosition);
+    b("Map", Map);
     b("TrapDeathAnimation", TrapDeathAnimation);
     b.Op("SetItemCounts", &PlayerControl::SetItemCounts);
     b.Op("CollectGun", &PlayerControl::CollectGun);
@@ -172,14 +174,18 @@ Sequence PlayerControl::TipFade(float waitTime, Animation* tip) {
 }
 
 void PlayerControl::OpenMap() {
-    if (!Movement || !Movement->isCrawling()) {
-        Show(PlayerPosition);
+    if (Map && Map->IsOpen()) {
+        Map->Close();
         return;
     }
-    if (!CrawledPlayerPosition) return;
-    Show(CrawledPlayerPosition);
-    const Vec3 p = GetTransform().Position();
-    CrawledPlayerPosition->GetTransform().SetPosition(Vec3(p.x, 10.0f, p.z));
+    GameObject* marker = PlayerPosition;
+    if (Movement && Movement->isCrawling()) {
+        marker = CrawledPlayerPosition;
+        const Vec3 p = GetTransform().Position();
+        if (marker) marker->GetTransform().SetPosition(Vec3(p.x, 10.0f, p.z));
+    }
+    Show(marker);
+    if (Map) Map->Open(marker ? marker->GetTransform().Position() : GetTransform().Position(), GetTransform().Forward());
 }
 
 bool PlayerControl::GetStarting() {
@@ -197,6 +203,7 @@ void PlayerControl::Win() {
 
 void PlayerControl::Die() {
     if (Won || dead) return;
+    if (Map) Map->Close();
     if (NurseAttack) NurseAttack->Play();
     for (AudioSource* s : PlayerMovementAudio) Hide(s);
     Hide(PlayerGun);
@@ -221,6 +228,7 @@ void PlayerControl::Die() {
 
 void PlayerControl::DieByTrap() {
     if (Won || dead) return;
+    if (Map) Map->Close();
     dead = true;
     Show(BloodyScreen);
     if (Stabbed) Stabbed->Play();

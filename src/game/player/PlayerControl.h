@@ -1,6 +1,6 @@
 #pragma once
 // The player's state for the day: inventory counters and flags (saved at once), their HUD,
-// hiding flags, tips, the map marker, and the day's end by capture, trap or victory.
+// hiding flags, tips, the map and its marker, and the day's end by capture, trap or victory.
 #include <string>
 #include <vector>
 
@@ -15,6 +15,7 @@ class GameControl;
 class Image;
 class Light;
 class LookAt;
+class MapView;
 class MovementControls;
 class Text;
 
@@ -38,6 +39,7 @@ public:
     void CollectMainKey();
     // Shows a tip for 10 s unless one is on screen; a request meanwhile is dropped.
     void ShowTip(Animation* tip);
+    // The map button: opens the map with the player's marker, or closes it when it is open.
     void OpenMap();
     void HideInRoom(bool c) { insideRoom = c; }
     bool IsInsideRoom() const { return insideRoom; }
@@ -96,6 +98,7 @@ private:
     Camera* Cam = nullptr;
     GameObject* PlayerPosition = nullptr;
     GameObject* CrawledPlayerPosition = nullptr;
+    MapView* Map = nullptr;
     Animation* TrapDeathAnimation = nullptr;
     int NurseKeySpawnRandomizer = 0;  // this day's nurse-key storage, 0..2
     int CurrentFuses = 0;

@@ -119,10 +119,10 @@ const std::vector<Icon>& Icons() {
         {"ring", [](Vec2 p) { return std::abs(Circle(p, {0, 0}, 0.78f)) - 0.12f; }},
         {"square", [](Vec2 p) { return Box(p, {0, 0}, {0.9f, 0.9f}, 0.2f); }},
         {"key", [](Vec2 p) {
-             float d = Cut(Circle(p, {-0.5f, 0.0f}, 0.38f), Circle(p, {-0.5f, 0.0f}, 0.16f));
-             d = Union(d, Box(p, {0.25f, 0.0f}, {0.55f, 0.09f}));
-             d = Union(d, Box(p, {0.62f, -0.17f}, {0.08f, 0.14f}));
-             return Union(d, Box(p, {0.38f, -0.14f}, {0.06f, 0.1f}));
+             float d = Cut(Circle(p, {-0.5f, 0.0f}, 0.42f), Circle(p, {-0.5f, 0.0f}, 0.16f));
+             d = Union(d, Box(p, {0.25f, 0.0f}, {0.6f, 0.13f}));
+             d = Union(d, Box(p, {0.68f, -0.24f}, {0.12f, 0.2f}));
+             return Union(d, Box(p, {0.36f, -0.2f}, {0.09f, 0.14f}));
          }},
         {"gun", [](Vec2 p) {
              float d = Box(p, {0.1f, 0.3f}, {0.75f, 0.16f}, 0.04f);
@@ -130,9 +130,9 @@ const std::vector<Icon>& Icons() {
              return Union(d, Cut(Box(p, {-0.08f, 0.02f}, {0.2f, 0.16f}, 0.08f), Box(p, {-0.08f, 0.02f}, {0.12f, 0.09f}, 0.05f)));
          }},
         {"fuse", [](Vec2 p) {
-             float d = Box(p, {0, 0}, {0.28f, 0.55f}, 0.1f);
-             d = Union(d, Box(p, {0, 0.7f}, {0.16f, 0.17f}));
-             return Union(d, Box(p, {0, -0.7f}, {0.16f, 0.17f}));
+             float d = Box(p, {0, 0}, {0.36f, 0.55f}, 0.1f);
+             d = Union(d, Box(p, {0, 0.7f}, {0.22f, 0.18f}));
+             return Union(d, Box(p, {0, -0.7f}, {0.22f, 0.18f}));
          }},
         {"drop", [](Vec2 p) {
              return Union(Circle(p, {0, -0.25f}, 0.55f), Segment(p, {0, -0.25f}, {0, 0.85f}, 0.05f) - 0.02f - 0.45f * glm::clamp(0.85f - p.y, 0.0f, 1.1f) / 1.1f);
@@ -148,18 +148,25 @@ const std::vector<Icon>& Icons() {
          }},
         {"pause", [](Vec2 p) { return Union(Box(p, {-0.3f, 0}, {0.16f, 0.65f}, 0.05f), Box(p, {0.3f, 0}, {0.16f, 0.65f}, 0.05f)); }},
         {"map", [](Vec2 p) {
-             const float sheet = Box(p, {0, 0}, {0.8f, 0.6f}, 0.05f);
-             const float folds = Union(Box(p, {-0.27f, 0}, {0.025f, 0.6f}), Box(p, {0.27f, 0}, {0.025f, 0.6f}));
-             return Cut(sheet, folds);
+             // A sheet folded in three, its panels tilted in turn, with a pin cut into the middle one.
+             float d = 1e9f;
+             for (int i = -1; i <= 1; ++i) {
+                 const float cx = 0.56f * i, tilt = i == 0 ? -0.22f : 0.22f;
+                 const Vec2 q{p.x - cx, p.y - tilt * (p.x - cx)};
+                 d = Union(d, Box(q, {0, 0}, {0.25f, 0.6f}, 0.02f));
+             }
+             const float pin = Union(Circle(p, {0, 0.18f}, 0.2f), Segment(p, {0, 0.1f}, {0, -0.34f}, 0.05f));
+             return Union(Cut(d, pin + 0.06f), Cut(pin, Circle(p, {0, 0.18f}, 0.08f)));
          }},
         {"shell", [](Vec2 p) {
-             float d = Box(p, {0, -0.2f}, {0.22f, 0.5f}, 0.03f);
-             d = Union(d, Circle(p, {0, 0.3f}, 0.22f));
-             return Cut(d, Box(p, {0, -0.45f}, {0.3f, 0.03f}));
+             float d = Box(p, {0, -0.22f}, {0.3f, 0.58f}, 0.03f);
+             d = Union(d, Circle(p, {0, 0.34f}, 0.3f));
+             return Cut(d, Box(p, {0, -0.5f}, {0.36f, 0.035f}));
          }},
         {"crowbar", [](Vec2 p) {
-             float d = Segment(p, {-0.6f, -0.6f}, {0.45f, 0.45f}, 0.08f);
-             return Union(d, Cut(std::abs(Circle(p, {0.6f, 0.3f}, 0.2f)) - 0.08f, Box(p, {0.6f, 0.05f}, {0.3f, 0.25f})));
+             float d = Segment(p, {-0.66f, -0.66f}, {0.42f, 0.42f}, 0.12f);
+             d = Union(d, Segment(p, {-0.66f, -0.66f}, {-0.84f, -0.56f}, 0.1f));
+             return Union(d, Cut(std::abs(Circle(p, {0.6f, 0.3f}, 0.22f)) - 0.11f, Box(p, {0.6f, 0.0f}, {0.34f, 0.26f})));
          }},
         {"cross", [](Vec2 p) { return Union(Box(p, {0, 0}, {0.26f, 0.85f}, 0.04f), Box(p, {0, 0}, {0.85f, 0.26f}, 0.04f)); }},
         {"nosignal", [](Vec2 p) {
@@ -171,9 +178,73 @@ const std::vector<Icon>& Icons() {
              d = Cut(d, Segment(p, {-0.85f, 0.85f}, {0.85f, -0.85f}, 0.17f));
              return Union(d, Segment(p, {-0.8f, 0.8f}, {0.8f, -0.8f}, 0.08f));
          }},
-        {"arrow", [](Vec2 p) {
-             const float head = std::max(std::max(-p.x - 0.1f, p.x + std::abs(p.y) * 1.1f - 0.75f), -p.y - 0.7f);
-             return Union(head, Box(p, {-0.35f, 0}, {0.4f, 0.18f}));
+        {"crawl", [](Vec2 p) {
+             // A figure on hands and knees over the floor: the button while standing.
+             float d = Circle(p, {0.64f, 0.14f}, 0.2f);
+             d = Union(d, Segment(p, {-0.42f, 0.02f}, {0.34f, 0.08f}, 0.17f));
+             d = Union(d, Segment(p, {0.32f, 0.02f}, {0.44f, -0.58f}, 0.1f));
+             d = Union(d, Segment(p, {-0.44f, -0.02f}, {-0.34f, -0.56f}, 0.12f));
+             d = Union(d, Segment(p, {-0.34f, -0.58f}, {-0.86f, -0.58f}, 0.1f));
+             return Union(d, Box(p, {0, -0.78f}, {0.92f, 0.05f}));
+         }},
+        {"stand", [](Vec2 p) {
+             // An upright figure: the button while crawling.
+             float d = Circle(p, {0, 0.64f}, 0.2f);
+             d = Union(d, Segment(p, {0, 0.34f}, {0, -0.1f}, 0.19f));
+             d = Union(d, Segment(p, {-0.06f, -0.12f}, {-0.22f, -0.72f}, 0.11f));
+             d = Union(d, Segment(p, {0.06f, -0.12f}, {0.22f, -0.72f}, 0.11f));
+             d = Union(d, Segment(p, {-0.14f, 0.3f}, {-0.4f, -0.14f}, 0.09f));
+             d = Union(d, Segment(p, {0.14f, 0.3f}, {0.4f, -0.14f}, 0.09f));
+             return Union(d, Box(p, {0, -0.86f}, {0.6f, 0.05f}));
+         }},
+        {"jerrycan", [](Vec2 p) {
+             // A fuel can: a slab with an X pressed in, a handle and a spout.
+             float d = Box(p, {0.0f, -0.18f}, {0.56f, 0.66f}, 0.12f);
+             d = Cut(d, Segment(p, {-0.3f, -0.6f}, {0.3f, 0.22f}, 0.05f));
+             d = Cut(d, Segment(p, {-0.3f, 0.22f}, {0.3f, -0.6f}, 0.05f));
+             d = Union(d, Cut(Box(p, {-0.2f, 0.6f}, {0.32f, 0.16f}, 0.06f), Box(p, {-0.2f, 0.6f}, {0.18f, 0.055f}, 0.03f)));
+             return Union(d, Segment(p, {0.34f, 0.46f}, {0.6f, 0.82f}, 0.11f));
+         }},
+        {"mainkey", [](Vec2 p) {
+             // The exit's old key, drawn on the diagonal with a clover bow and a double bit, so it
+             // never reads as the nurse's plain key.
+             const Vec2 q{(p.x - p.y) * 0.7071f, (p.x + p.y) * 0.7071f};
+             float d = Cut(Circle(q, {-0.62f, 0.0f}, 0.3f), Circle(q, {-0.62f, 0.0f}, 0.13f));
+             for (Vec2 c : {Vec2(-0.94f, 0.0f), Vec2(-0.62f, 0.32f), Vec2(-0.62f, -0.32f)})
+                 d = Union(d, Cut(Circle(q, c, 0.16f), Circle(q, c, 0.06f)));
+             d = Union(d, Box(q, {0.18f, 0.0f}, {0.56f, 0.11f}));
+             d = Union(d, Box(q, {0.2f, 0.0f}, {0.05f, 0.16f}));
+             return Union(d, Cut(Box(q, {0.62f, -0.22f}, {0.13f, 0.2f}), Box(q, {0.62f, -0.28f}, {0.035f, 0.1f})));
+         }},
+        {"antishell", [](Vec2 p) {
+             // The anti-nurse shell: a fat shell with a cross struck out of it and a spark at its tip.
+             float d = Box(p, {0, -0.22f}, {0.3f, 0.55f}, 0.04f);
+             d = Union(d, Circle(p, {0, 0.3f}, 0.3f));
+             d = Cut(d, Box(p, {0, -0.5f}, {0.36f, 0.03f}));
+             d = Cut(d, Union(Box(p, {0, 0.0f}, {0.06f, 0.22f}), Box(p, {0, 0.02f}, {0.19f, 0.06f})));
+             for (float s : {-1.0f, 1.0f}) d = Union(d, Segment(p, {0.38f * s, 0.68f}, {0.62f * s, 0.88f}, 0.05f));
+             return Union(d, Segment(p, {0, 0.74f}, {0, 0.95f}, 0.05f));
+         }},
+        {"sixthsense", [](Vec2 p) {
+             // An eye that sends out rays: seeing through hers, not the plain sign that she sees you.
+             const Vec2 q = (p - Vec2(0.0f, -0.22f)) / 0.82f;
+             const float lid = std::max(Circle(q, {0, -0.55f}, 0.95f), Circle(q, {0, 0.55f}, 0.95f));
+             float d = Union(Cut(lid, Circle(q, {0, 0}, 0.36f)), Circle(q, {0, 0}, 0.2f)) * 0.82f;
+             d = Union(d, Segment(p, {0, 0.42f}, {0, 0.86f}, 0.08f));
+             d = Union(d, Segment(p, {-0.46f, 0.3f}, {-0.74f, 0.66f}, 0.08f));
+             return Union(d, Segment(p, {0.46f, 0.3f}, {0.74f, 0.66f}, 0.08f));
+         }},
+        {"lungs", [](Vec2 p) {
+             // Two lobes under the windpipe: the breath sign.
+             auto lobe = [&](float s) {
+                 const Vec2 r{0.34f, 0.58f};
+                 const Vec2 q = (p - Vec2(0.42f * s, -0.18f)) / r;
+                 return (glm::length(q) - 1.0f) * 0.34f;
+             };
+             float d = Cut(Union(lobe(-1), lobe(1)), Box(p, {0, -0.2f}, {0.1f, 0.9f}));
+             d = Union(d, Segment(p, {0, 0.9f}, {0, 0.22f}, 0.08f));
+             d = Union(d, Segment(p, {0, 0.26f}, {-0.3f, 0.02f}, 0.07f));
+             return Union(d, Segment(p, {0, 0.26f}, {0.3f, 0.02f}, 0.07f));
          }},
     };
     return icons;

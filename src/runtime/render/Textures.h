@@ -9,7 +9,7 @@
 bool GenerateTexture(const std::string& name, int size, std::vector<uint8_t>& rgba);
 const std::vector<std::string>& TextureNames();
 
-// A size x size coverage mask (0..255) of a simple icon by name: circle, ring, square, key, gun,
-// fuse, drop, hand, eye, pause, map, shell, crowbar, arrow. False for an unknown name.
+// A size x size coverage mask (0..255) of a simple icon by name (PictureNames(): circle, key,
+// mainkey, gun, shell, antishell, jerrycan, crawl, stand, lungs...). False for an unknown name.
 bool GeneratePicture(const std::string& name, int size, std::vector<uint8_t>& alpha);
 const std::vector<std::string>& PictureNames();

@@ -203,13 +203,40 @@ void UiPainter::Label(const std::string& text, const Vec4& rect, float pixelSize
     }
 }
 
+// Floors first, walls over them (at least two pixels thick, so a phone shows them), names on top.
+void UiPainter::DrawPlan(const PlanView& plan, const CanvasMapping& m) {
+    const float alpha = plan.color.a;
+    auto screen = [&](const Vec4& canvas) {
+        const Vec2 at = m.ToScreen(Vec2(canvas.x, canvas.y));
+        return Vec4(at.x, at.y, canvas.z * m.scale, canvas.w * m.scale);
+    };
+    for (const PlanView::Piece& p : plan.Pieces())
+        if (!p.wall) Rect(screen(plan.CanvasArea(p.area)), plan.floorColor * Vec4(1, 1, 1, alpha));
+    constexpr float kThinnest = 2.0f;
+    for (const PlanView::Piece& p : plan.Pieces()) {
+        if (!p.wall) continue;
+        Vec4 r = screen(plan.CanvasArea(p.area));
+        if (r.z < kThinnest) r.x -= (kThinnest - r.z) * 0.5f, r.z = kThinnest;
+        if (r.w < kThinnest) r.y -= (kThinnest - r.w) * 0.5f, r.w = kThinnest;
+        Rect(r, plan.wallColor * Vec4(1, 1, 1, alpha));
+    }
+    const float size = plan.fontSize * m.scale;
+    for (const PlanView::Label& l : plan.Labels()) {
+        const Vec2 at = m.ToScreen(plan.CanvasPoint(Vec3(l.at.x, 0.0f, l.at.y)));
+        Label(l.name, {at.x - 150.0f * m.scale, at.y - size, 300.0f * m.scale, size * 2.0f}, size,
+              plan.labelColor * Vec4(1, 1, 1, alpha), 1);
+    }
+}
+
 void UiPainter::Warn(const std::string& key, const std::string& message) {
     if (warned_.insert(key).second) std::cerr << message << "\n";
 }
 
 void UiPainter::DrawWidgets(const Scene& scene, const CanvasMapping& m, float gamma, bool joysticks) {
+    const Widget* focused = nullptr;
     for (Widget* w : scene.FindAll<Widget>()) {
         if (!w->Object().ActiveInHierarchy()) continue;
+        if (w->focused) focused = w;
         const Vec4 r = m.ScreenRect(*w);
         if (auto* button = dynamic_cast<Button*>(w)) {
             if (button->Image().empty()) Rect(r, w->color);
@@ -218,6 +245,8 @@ void UiPainter::DrawWidgets(const Scene& scene, const CanvasMapping& m, float ga
                                                              button->Image() + "'; drawn as a plain rectangle");
                 Rect(r, w->color);
             }
+        } else if (auto* plan = dynamic_cast<PlanView*>(w)) {
+            DrawPlan(*plan, m);
         } else if (auto* text = dynamic_cast<Text*>(w)) {
             Label(text->GetText(), r, text->fontSize * m.scale, w->color, text->align);
         } else if (auto* image = dynamic_cast<Image*>(w)) {
@@ -246,4 +275,16 @@ void UiPainter::DrawWidgets(const Scene& scene, const CanvasMapping& m, float ga
                     w->color * Vec4(1, 1, 1, 0.7f));
         }
     }
+    if (focused) FocusFrame(m.ScreenRect(*focused), m.scale);
 }
+
+// Drawn over everything, around the widget and clear of its label.
+void UiPainter::FocusFrame(const Vec4& r, float scale) {
+    const float gap = kFocusGap * scale, t = std::max(kFocusLine * scale, 1.0f);
+    const Vec4 o{r.x - gap, r.y - gap, r.z + 2.0f * gap, r.w + 2.0f * gap};
+    Rect({o.x, o.y, o.z, t}, kFocusColor);
+    Rect({o.x, o.y + o.w - t, o.z, t}, kFocusColor);
+    Rect({o.x, o.y, t, o.w}, kFocusColor);
+    Rect({o.x + o.z - t, o.y, t, o.w}, kFocusColor);
+}
+

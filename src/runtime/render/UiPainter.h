@@ -10,6 +10,7 @@
 
 #include "platform/Math.h"
 
+class PlanView;
 class Scene;
 struct CanvasMapping;
 struct Particle;
@@ -43,6 +44,12 @@ private:
     void Quad(GLuint texture, const Vec4& rect, const Vec4& uv, const Vec4& color);
     float TextWidth(const std::vector<int>& codepoints, size_t from, size_t to, float scale) const;
     void Warn(const std::string& key, const std::string& message);
+    void DrawPlan(const PlanView& plan, const CanvasMapping& m);
+    void FocusFrame(const Vec4& rect, float scale);
+
+    static constexpr float kFocusGap = 5.0f;   // reference pixels between the widget and its frame
+    static constexpr float kFocusLine = 3.0f;  // reference pixels
+    static constexpr Vec4 kFocusColor{0.95f, 0.85f, 0.6f, 1.0f};
 
     GLuint program_ = 0, vao_ = 0, vbo_ = 0;
     GLint uScreen_ = -1;

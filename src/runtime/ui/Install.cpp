@@ -12,6 +12,7 @@ void InstallUi(Runtime& runtime) {
     r.Add<Button>("Button");
     r.Add<Text>("Text");
     r.Add<Image>("Image");
+    r.Add<PlanView>("PlanView");
     r.Add<Slider>("Slider");
     r.Add<Joystick>("Joystick");
     r.Add<ClipAnimation>("Animation");

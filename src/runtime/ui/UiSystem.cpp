@@ -4,6 +4,7 @@
 
 #include "platform/Scene.h"
 #include "runtime/ui/InputTape.h"
+#include "runtime/ui/Panel.h"
 
 namespace {
 
@@ -60,14 +61,18 @@ void UiSystem::SceneLoaded(Scene& scene) {
     widgets_ = scene.FindAll<Widget>();
     buttons_ = scene.FindAll<Button>();
     joysticks_ = scene.FindAll<Joystick>();
+    panels_ = scene.FindAll<Panel>();
     presses_.clear();
+    focus_.Clear();
 }
 
 void UiSystem::SceneUnloading(Scene&) {
     widgets_.clear();
     buttons_.clear();
     joysticks_.clear();
+    panels_.clear();
     presses_.clear();
+    focus_.Clear();
 }
 
 Widget* UiSystem::WidgetAt(Vec2 screen) const {
@@ -147,8 +152,10 @@ void UiSystem::BeginFrame(Scene&, const Time&) {
             gone.push_back(press.pointerId);
     for (int id : gone) EndPress(id, Vec2(0.0f), false);
 
+    bool pressed = false;
     for (const Pointer& p : pointers) {
         if (p.began) {
+            pressed = true;
             EndPress(p.id, p.position, false);  // a stale press of a reused id
             Begin(p);
             if (p.ended) EndPress(p.id, p.position, true);  // down and up within one frame: still a tap
@@ -158,7 +165,8 @@ void UiSystem::BeginFrame(Scene&, const Time&) {
         }
     }
 
-    ClickButtonsByKey(in);
+    const std::vector<std::string> taken = focus_.Frame(in, widgets_, panels_, pressed);
+    ClickButtonsByKey(in, taken);
     DriveJoysticksByKeys(in);
 }
 
@@ -199,14 +207,15 @@ void UiSystem::EndPress(int pointerId, Vec2 position, bool tap) {
     if (auto* button = dynamic_cast<Button*>(w); button && tap && TargetAt(position) == button) button->Click();
 }
 
-void UiSystem::ClickButtonsByKey(const Input& in) {
+void UiSystem::ClickButtonsByKey(const Input& in, const std::vector<std::string>& taken) {
     // Decide on the buttons shown before any click: a pause key must not also hit the resume
     // button that the pause just showed.
+    const GameObject* top = UiFocus::TopPanel(panels_);
     std::vector<Button*> hit;
     for (Button* b : buttons_) {
-        if (!b->Object().ActiveInHierarchy()) continue;
+        if (!b->Object().ActiveInHierarchy() || (top && !IsWithin(b->Object(), *top))) continue;
         for (const std::string& k : b->Keys())
-            if (in.GetKeyDown(k)) {
+            if (in.GetKeyDown(k) && std::find(taken.begin(), taken.end(), k) == taken.end()) {
                 hit.push_back(b);
                 break;
             }

@@ -2,6 +2,7 @@
 // The user-interface event system: at the start of each frame it turns this frame's touches,
 // mouse and keys into pointer-down/up events, taps that click buttons, slider drags and the
 // joystick's value; it answers "is this pointer over a widget" for the logic.
+#include <string>
 #include <vector>
 
 #include "platform/Input.h"
@@ -9,8 +10,10 @@
 #include "platform/Ui.h"
 #include "runtime/core/Engine.h"
 #include "runtime/ui/Canvas.h"
+#include "runtime/ui/UiFocus.h"
 
 class InputTape;
+class Panel;
 
 class UiSystem : public Subsystem, public Ui {
 public:
@@ -35,6 +38,8 @@ public:
     const std::vector<Widget*>& Widgets() const { return widgets_; }
     // Whether a pointer holds this widget pressed.
     bool IsPressed(const Widget& w) const;
+    // The widget holding the keyboard or gamepad focus while it shows, else nullptr.
+    Widget* Focused() const { return focus_.Focused(); }
     // Records or replays the input at the start of each frame, before dispatch.
     void SetTape(InputTape* tape) { tape_ = tape; }
 
@@ -55,7 +60,8 @@ private:
     void Hold(Press& press, Vec2 position);
     // Ends the pointer's press, if any: pointer-up, and a click when a tap ends over its button.
     void EndPress(int pointerId, Vec2 position, bool tap);
-    void ClickButtonsByKey(const Input& input);
+    // While a panel shows, only its own buttons answer their keys; keys the focus used are taken.
+    void ClickButtonsByKey(const Input& input, const std::vector<std::string>& taken);
     void DriveJoysticksByKeys(const Input& input);
     Press* FindPress(int pointerId);
 
@@ -64,6 +70,8 @@ private:
     std::vector<Widget*> widgets_;
     std::vector<Button*> buttons_;
     std::vector<Joystick*> joysticks_;
+    std::vector<Panel*> panels_;
+    UiFocus focus_;
     std::vector<Press> presses_;
     InputTape* tape_ = nullptr;
     bool mouseWasDown_ = false;
