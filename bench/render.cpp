@@ -4,9 +4,10 @@
 // BM_Frame reports, from one run at one size and quality: the empty frame (clear and present),
 // the fill floor (a bare full-screen quad with one texture and a trivial shader), a single lit
 // wall filling the view, and "MainGame" past its banner; p50 and p99 in ms, and each mean as a
-// multiple of the floor's; "dyn" is "MainGame" with the render scale chosen by the measured frame
-// (as a player's window has it), with the scale it settled on. BM_BuildingFrame is the building
-// from two viewpoints; BM_RoomFrame the fixture room against the empty frame.
+// multiple of the floor's. "game" is the default render scale (automatic: chosen by the measured
+// frame, as a player's window has it), with the scale it settled on; "full" is the render scale
+// at 100 %. BM_BuildingFrame is the building from two viewpoints; BM_RoomFrame the fixture room
+// against the empty frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,9 +39,10 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr float kBannerSeconds = 8.0f;  // "MainGame" fades in from black and shows its banner first
 
 // The store a timed day reads: ghost mode, so the Nurse ends no day while it is timed; nothing kept.
+// The 1280 x 720 resolution choice: the offscreen driver's desktop is 1024 x 768, a player's larger.
 class GhostPrefs : public Prefs {
 public:
-    int GetInt(const std::string& k, int d) const override { return k == "difficulty" ? 3 : d; }
+    int GetInt(const std::string& k, int d) const override { return k == "difficulty" ? 3 : k == "resolution" ? 1 : d; }
     float GetFloat(const std::string&, float d) const override { return d; }
     void SetInt(const std::string&, int) override {}
     void SetFloat(const std::string&, float) override {}
@@ -120,12 +122,14 @@ struct View {
 
 // A scene's frames at a quality level (-1: the scene's own), after its textures, meshes and
 // programs are built (and, for the game, past the banner).
-// dynamic: with the render scale chosen by the measured frame, as a player's window has it.
+// renderScale: the setting (0: automatic, chosen by the measured frame as a player's window has it;
+// below 0: the quality level's own, fixed);
+// scale: the one it drew at, last.
 // noAntiAliasing: the camera's pass switched off, to tell the post pass's share.
 Timing SceneFrames(benchmark::State* state, int frames, int w, int h, int quality, const std::string& scene, bool game,
-                   bool dynamic = false, float* scale = nullptr, bool noAntiAliasing = false, const View* view = nullptr) {
+                   float renderScale = -1.0f, float* scale = nullptr, bool noAntiAliasing = false, const View* view = nullptr) {
     Run run(w, h, scene, game);
-    run.Display().GetRenderer().dynamicResolution = dynamic;
+    run.Display().GetRenderer().dynamicResolution = renderScale == 0.0f;
     if (noAntiAliasing)
         for (Camera* c : run.runtime->engine->CurrentScene()->FindAll<Camera>()) c->antiAliasing = false;
     Engine& engine = *run.runtime->engine;
@@ -136,9 +140,11 @@ Timing SceneFrames(benchmark::State* state, int frames, int w, int h, int qualit
         player->GetTransform().SetEuler(Vec3(0.0f, view->yaw, 0.0f));
     }
     if (quality >= 0) run.Display().SetQualityLevel(quality, true);
-    for (int i = 0; i < 30; ++i) engine.Frame(kFrameSeconds);
+    run.Display().SetRenderScale(std::max(renderScale, 0.0f));
+    // Long enough for an automatic scale to settle from its start at the top.
+    for (int i = 0; i < (renderScale == 0.0f ? 240 : 30); ++i) engine.Frame(kFrameSeconds);
     const Timing t = TimeFrames(state, frames, [&] { engine.Frame(kFrameSeconds); });
-    if (scale) *scale = run.Display().GetRenderer().DynamicScale();
+    if (scale) *scale = run.Display().GetRenderer().CurrentScale();
     return t;
 }
 
@@ -202,25 +208,23 @@ void BM_Frame(benchmark::State& state) {
     const Timing empty = SceneFrames(nullptr, kFrames, w, h, q, Fixture("render_empty.json"), false);
     const Timing floor = FloorFrames(kFrames, w, h);
     const Timing wall = SceneFrames(nullptr, kFrames, w, h, q, Fixture("render_wall.json"), false);
-    const Timing bareWall = SceneFrames(nullptr, kFrames, w, h, q, Fixture("render_wall.json"), false, false, nullptr, true);
     float scale = 1.0f;
-    const Timing dynamic = SceneFrames(nullptr, kFrames, w, h, q, "MainGame", true, true, &scale);
-    const Timing game = SceneFrames(&state, 0, w, h, q, "MainGame", true);
+    const Timing full = SceneFrames(nullptr, kFrames, w, h, q, "MainGame", true, 1.0f);
+    const Timing game = SceneFrames(&state, 0, w, h, q, "MainGame", true, 0.0f, &scale);
     state.counters["empty_p50"] = empty.median;
     state.counters["floor_p50"] = floor.median;
     state.counters["floor_mean"] = floor.mean;
     state.counters["wall_p50"] = wall.median;
     state.counters["wall_x_floor"] = wall.mean / floor.mean;
-    state.counters["wall_noaa_p50"] = bareWall.median;
     state.counters["game_p50"] = game.median;
     state.counters["game_p99"] = game.p99;
     state.counters["game_cpu"] = game.cpu;
     state.counters["game_x_floor"] = game.mean / floor.mean;
     state.counters["game_p99_x_p50"] = game.p99 / game.median;
-    state.counters["dyn_p50"] = dynamic.median;
-    state.counters["dyn_p99"] = dynamic.p99;
-    state.counters["dyn_scale"] = scale;
-    state.counters["dyn_x_floor"] = dynamic.mean / floor.mean;
+    state.counters["game_scale"] = scale;
+    state.counters["full_p50"] = full.median;
+    state.counters["full_p99"] = full.p99;
+    state.counters["full_x_floor"] = full.mean / floor.mean;
 }
 
 // "MainGame" alone, for quick comparisons. Arguments as BM_Frame's.
@@ -235,7 +239,7 @@ void BM_GameFrame(benchmark::State& state) {
 // at 1280x720 and the default quality, the whole game running.
 void BM_BuildingFrame(benchmark::State& state) {
     const View views[] = {{{2.0f, 0.0f, 20.0f}, 90.0f}, {{25.0f, 0.0f, 13.0f}, 45.0f}};
-    const Timing t = SceneFrames(&state, 0, 1280, 720, -1, "MainGame", true, false, nullptr, false, &views[state.range(0)]);
+    const Timing t = SceneFrames(&state, 0, 1280, 720, -1, "MainGame", true, -1.0f, nullptr, false, &views[state.range(0)]);
     state.counters["median_ms"] = t.median;
     state.counters["p99_ms"] = t.p99;
     state.counters["cpu_ms"] = t.cpu;
@@ -255,7 +259,7 @@ void BM_RoomFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Frame)->Args({1280, 720, -1})->Args({640, 360, -1})->Args({1280, 720, 0})->Args({1280, 720, 1})->Args({1280, 720, 2})
+BENCHMARK(BM_Frame)->Args({1280, 720, -1})->Args({1280, 720, 0})->Args({1280, 720, 1})->Args({1280, 720, 2})->Args({640, 360, -1})
     ->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrame)->Args({1280, 720, -1})->Args({640, 360, -1})->Args({1280, 720, 0})->Args({640, 360, 0})->Args({640, 360, 1})->Args({1280, 720, 3})->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildingFrame)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);

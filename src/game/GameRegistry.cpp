@@ -5,6 +5,7 @@
 #include "game/frontend/AdManager.h"
 #include "game/frontend/ComfortSettings.h"
 #include "game/frontend/IntroScript.h"
+#include "game/frontend/KeyBindings.h"
 #include "game/frontend/MenuController.h"
 #include "game/frontend/NetworkCheckScript.h"
 #include "game/frontend/QualitySetter.h"
@@ -118,6 +119,7 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<NetworkCheckScript>("NetworkCheckScript");
     r.Add<QualitySetter>("QualitySetter");
     r.Add<ComfortSettings>("ComfortSettings");
+    r.Add<KeyBindings>("KeyBindings");
     r.Add<SettingsPanel>("SettingsPanel");
     r.Add<SoundSettings>("SoundSettings");
     r.Add<AdManager>("AdManager");

@@ -34,8 +34,17 @@ public:
     // Frames a second a live window draws at most; 0 = as fast as it can. Fixed-clock runs ignore it.
     void SetFrameCap(int framesPerSecond) { frameCap_ = framesPerSecond > 0 ? framesPerSecond : 0; }
     int FrameCap() const { return frameCap_; }
+    // Share of the view's width and height the 3D picture is drawn at (RENDER_SCALE_MIN..1), scaled
+    // up to the view; 0 (automatic) takes the quality level's, lowered in a player's window while
+    // frames run over their budget.
+    virtual void SetRenderScale(float scale) {
+        renderScale_ = scale <= 0.0f ? 0.0f : scale < RENDER_SCALE_MIN ? RENDER_SCALE_MIN : scale > 1.0f ? 1.0f : scale;
+    }
+    float RenderScale() const { return renderScale_; }
+    static constexpr float RENDER_SCALE_MIN = 0.25f;
 
 private:
+    float renderScale_ = 0.0f;
     bool flashReduction_ = false;
     int frameCap_ = 0;
 };

@@ -32,15 +32,29 @@ public:
     // Analogue axes by name, -1..1, 0 when untouched: "gamepad x", "gamepad y" (left stick, y up),
     // "gamepad look x", "gamepad look y" (right stick, y up). "mouse look x", "mouse look y": the
     // held pointer's motion this frame in pixels (y up), on a desktop while the game looks by mouse.
-    // Gamepad buttons are keys: "gamepad a", "gamepad b", "gamepad start", "gamepad dpup".
+    // Gamepad buttons are keys: "gamepad a", "gamepad b", "gamepad start", "gamepad dpup"; so are
+    // the triggers pulled past half way ("gamepad lefttrigger", "gamepad righttrigger").
     float GetAxis(const std::string& axis) const {
         auto it = axes_.find(axis);
         return it == axes_.end() ? 0.0f : it->second;
     }
     void SetAxis(const std::string& axis, float value) { axes_[axis] = value; }
 
-    // Everything held this frame (input recording reads it).
+    // Everything held this frame (input recording reads it), and what went down this frame.
     const std::unordered_set<std::string>& HeldKeys() const { return keys_; }
+    const std::unordered_set<std::string>& KeysDown() const { return keysDown_; }
+
+    // The keys and gamepad buttons the player bound to a named action ("use", "forward"); empty
+    // while nothing is bound, and then a button of that action clicks by its own keys only.
+    const std::vector<std::string>& Bound(const std::string& action) const {
+        static const std::vector<std::string> none;
+        auto it = bound_.find(action);
+        return it == bound_.end() ? none : it->second;
+    }
+    void SetBound(const std::string& action, std::vector<std::string> keys) { bound_[action] = std::move(keys); }
+    // While a settings row waits for the next key, keys click no buttons.
+    bool WaitingForKey() const { return waitingForKey_; }
+    void SetWaitingForKey(bool waiting) { waitingForKey_ = waiting; }
     const std::unordered_map<std::string, float>& Axes() const { return axes_; }
 
     // Filled by the platform layer (window events or script injection) before each frame.
@@ -73,4 +87,6 @@ private:
     std::unordered_set<std::string> keys_;
     std::unordered_set<std::string> keysDown_;
     std::unordered_map<std::string, float> axes_;
+    std::unordered_map<std::string, std::vector<std::string>> bound_;
+    bool waitingForKey_ = false;
 };

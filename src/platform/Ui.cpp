@@ -56,6 +56,7 @@ void Button::Bind(Binder& b) {
     Widget::Bind(b);
     b("picture", picture_);
     b("onClick", onClick_);
+    b("action", action);
     // "key": one key name or several separated by commas ("e,gamepad x").
     std::string keys;
     b("key", keys);

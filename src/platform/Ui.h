@@ -64,8 +64,10 @@ public:
     // The picture shown on the button.
     void SetImage(const std::string& picture) { picture_ = picture; }
     const std::string& Image() const { return picture_; }
-    // Keys that click it while it is shown ("e", "escape", "gamepad a").
+    // Keys that click it while it is shown ("e", "escape", "gamepad a"), besides those the
+    // player bound to its action (Input::Bound).
     const std::vector<std::string>& Keys() const { return keys_; }
+    std::string action;  // "use", "crawl"...; empty for a button no key binding reaches
 
     void Bind(Binder& b) override;
 

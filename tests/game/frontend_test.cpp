@@ -18,9 +18,9 @@ struct SettingsTest : ::testing::Test {
     QualitySetter& quality() { return *w.First<QualitySetter>(); }
     HeadlessDisplay& display() { return static_cast<HeadlessDisplay&>(*w.runtime->MutableServices().display); }
     LocalAds& ads() { return static_cast<LocalAds&>(*w.runtime->MutableServices().ads); }
-    std::vector<bool> Marks(const char* row) {
+    std::vector<bool> Marks(const char* row, int count = 3) {
         std::vector<bool> out;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < count; ++i)
             out.push_back(QualitySetter::IsMarked(w.Get<Button>(std::string("Panel/") + row + std::to_string(i))));
         return out;
     }
@@ -176,6 +176,40 @@ TEST_F(SettingsTest, FullResolutionIsTheDisplaysNotTheWindows) {
 }
 
 // A new run has a new display, at the display's own starting values; the choices must come from the store.
+// Automatic (the default) and three fixed scales, applied at once and at the next start; a choice
+// out of range changes nothing, and a stored one out of range starts automatic.
+TEST_F(SettingsTest, RenderScaleChoicesComeBackAsChosen) {
+    Start();
+    EXPECT_EQ(display().RenderScale(), 0.0f);
+    quality().SetRenderScaleButtons();
+    EXPECT_EQ(Marks("S", 4), (std::vector<bool>{true, false, false, false}));
+    struct Case {
+        int choice;
+        float scale;
+    };
+    for (const Case& c : {Case{1, 0.5f}, Case{2, 0.75f}, Case{3, 1.0f}, Case{0, 0.0f}}) {
+        quality().SetRenderScale(1 + c.choice % 3);  // something else first
+        quality().SetRenderScale(c.choice);
+        EXPECT_EQ(display().RenderScale(), c.scale) << c.choice;
+        EXPECT_EQ(w.prefs().GetInt("renderscale", -1), c.choice);
+        display().SetRenderScale(0.3f);  // not what was chosen
+        Start();
+        EXPECT_EQ(display().RenderScale(), c.scale) << c.choice;
+        quality().SetRenderScaleButtons();
+        std::vector<bool> expected(4, false);
+        expected[c.choice] = true;
+        EXPECT_EQ(Marks("S", 4), expected) << c.choice;
+    }
+    quality().SetRenderScale(2);
+    quality().SetRenderScale(4);
+    quality().SetRenderScale(-1);
+    EXPECT_EQ(w.prefs().GetInt("renderscale", -1), 2);
+    EXPECT_EQ(display().RenderScale(), 0.75f);
+    w.prefs().SetInt("renderscale", 9);
+    Start();
+    EXPECT_EQ(display().RenderScale(), 0.0f);
+}
+
 TEST_F(SettingsTest, TheStoredChoicesAreAppliedByTheNextRun) {
     struct Case {
         int graphics, level, res, width;

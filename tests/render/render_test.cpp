@@ -293,30 +293,59 @@ TEST(OffscreenRender, ParticlesAndTheInternalResolution) {
     EXPECT_LT(d.mean, 8.0);
 }
 
-// Brightness is a gamma on the final pass, with or without the anti-aliasing: each channel of the
-// 3D view becomes 255 * (c / 255)^(1 / gamma).
+// The render scale draws fewer pixels and scales them up, smoothed at the drawn size; a chosen
+// resolution only caps the view's size: above the window's, or of another shape, it changes nothing.
+TEST(OffscreenRender, RenderScaleAndAResolutionAboveTheWindows) {
+    OffscreenRun full(640, 360), half(640, 360), halfPlain(640, 360), chosenHalf(640, 360), tall(640, 360);
+    const Image8 sharp = RenderRoom(full);
+    half.display->SetRenderScale(0.5f);
+    const Image8 soft = RenderRoom(half);
+    ASSERT_EQ(soft.width, 640);
+    const Difference d = Compare(sharp, soft);
+    EXPECT_GT(d.mean, 0.5);
+    EXPECT_LT(d.mean, 8.0);
+    chosenHalf.display->SetResolution(320, 180, true);
+    EXPECT_EQ(Compare(RenderRoom(chosenHalf), soft).mean, 0.0) << "the same drawn size, the same picture";
+    halfPlain.display->SetRenderScale(0.5f);
+    const Image8 rough = RenderRoom(halfPlain, [](Scene& s) { s.MainCamera()->antiAliasing = false; });
+    EXPECT_GT(Compare(rough, soft).farFraction, 0.001) << "the anti-aliasing still runs below the window's size";
+    tall.display->SetResolution(1024, 768, true);
+    EXPECT_EQ(Compare(RenderRoom(tall), sharp).mean, 0.0) << "drawn at the window's size and shape";
+}
+
+// Brightness is a gamma on each surface as it is drawn: without the anti-aliasing every channel of
+// an opaque view becomes 255 * (c / 255)^(1 / gamma). The anti-aliasing then blends lifted colours,
+// which moves only edges a little off the curve.
 TEST(OffscreenRender, BrightnessGammaLiftsTheDarkTonesOfTheView) {
-    for (bool antiAliasing : {true, false}) {
+    for (bool antiAliasing : {false, true}) {
         const auto adjust = [&](Scene& s) {
             s.MainCamera()->antiAliasing = antiAliasing;
-            s.Find("HUD")->SetActive(false);  // the UI is drawn after the pass
+            s.Find("HUD")->SetActive(false);     // the UI has its own
+            for (const char* seeThrough : {"Puddle", "Drip0", "Drip1"}) s.Find(seeThrough)->SetActive(false);  // blended after the lift
         };
         OffscreenRun plain, bright;
         const Image8 before = RenderRoom(plain, adjust);
         bright.runtime->engine->GetServices().display->SetGamma(2.0f);
         const Image8 after = RenderRoom(bright, adjust);
         ASSERT_EQ(after.rgba.size(), before.rgba.size());
-        int off = 0, lifted = 0;
+        int below = 0, above = 0, lifted = 0;
         for (size_t i = 0; i < before.rgba.size(); i += 4)
             for (size_t c = 0; c < 3; ++c) {
                 const int was = before.rgba[i + c], now = after.rgba[i + c];
                 // Within the rounding of the plain frame, which the square root widens near black.
                 const double low = 255.0 * std::sqrt(std::max(was - 0.5, 0.0) / 255.0) - 1.0;
                 const double high = 255.0 * std::sqrt((was + 0.5) / 255.0) + 1.0;
-                if (now < low || now > high) ++off;
+                below += now < low;
+                above += now > high;
                 if (was > 0 && was < 40 && now > was + 10) ++lifted;
             }
-        EXPECT_EQ(off, 0) << "antiAliasing " << antiAliasing;
+        const double channels = double(before.rgba.size()) / 4 * 3;
+        if (antiAliasing) {
+            EXPECT_LT((below + above) / channels, 0.02) << "only edges";
+        } else {
+            EXPECT_EQ(below, 0);
+            EXPECT_EQ(above, 0);
+        }
         EXPECT_GT(lifted, 1000) << "the dark tones rise";
     }
 }

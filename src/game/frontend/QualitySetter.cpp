@@ -23,16 +23,35 @@ void QualitySetter::Bind(Binder& b) {
     b("cam", cam);
     b("QualityButtons", QualityButtons);
     b("ResolutionButtons", ResolutionButtons);
+    b("RenderScaleButtons", RenderScaleButtons);
     b.Op("SetResolution", &QualitySetter::SetResolution);
     b.Op("SetGraphics", &QualitySetter::SetGraphics);
     b.Op("SetQualityButtons", &QualitySetter::SetQualityButtons);
     b.Op("SetResolutionButtons", &QualitySetter::SetResolutionButtons);
+    b.Op("SetRenderScale", &QualitySetter::SetRenderScale);
+    b.Op("SetRenderScaleButtons", &QualitySetter::SetRenderScaleButtons);
 }
 
 void QualitySetter::Start() {
     SetResolution(GetPrefs().GetInt(RESOLUTION, 2));
     // Apply the level the player chose, not the stored number itself.
     GetDisplay().SetQualityLevel(LevelOfStoredQuality(GetPrefs().GetInt(QUALITY, 3)), true);
+    GetDisplay().SetRenderScale(ScaleOfChoice(GetPrefs().GetInt(RENDER_SCALE, 0)));
+}
+
+float QualitySetter::ScaleOfChoice(int choice) {
+    switch (choice) {
+        case 1: return 0.5f;
+        case 2: return 0.75f;
+        case 3: return 1.0f;
+        default: return 0.0f;  // automatic, also for a choice this build does not know
+    }
+}
+
+void QualitySetter::SetRenderScale(int choice) {
+    if (choice < 0 || choice >= RENDER_SCALE_CHOICES) return;
+    GetPrefs().SetInt(RENDER_SCALE, choice);
+    GetDisplay().SetRenderScale(ScaleOfChoice(choice));
 }
 
 void QualitySetter::SetResolution(int res) {
@@ -68,6 +87,11 @@ void QualitySetter::SetQualityButtons() {
 void QualitySetter::SetResolutionButtons() {
     const int stored = GetPrefs().GetInt(RESOLUTION, 2);
     Mark(ResolutionButtons, stored == 0 ? 0 : stored == 1 ? 1 : 2);
+}
+
+void QualitySetter::SetRenderScaleButtons() {
+    const int stored = GetPrefs().GetInt(RENDER_SCALE, 0);
+    Mark(RenderScaleButtons, stored >= 0 && stored < RENDER_SCALE_CHOICES ? stored : 0);
 }
 
 void QualitySetter::Mark(const std::vector<Button*>& row, int index) {

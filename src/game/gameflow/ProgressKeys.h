@@ -3,6 +3,8 @@
 // progress wipe's, which a used-up day budget clears, shared by GameControl and `nightward prefs`.
 #include <array>
 
+#include "game/common/BindingTables.h"
+
 class Prefs;
 
 struct StoredKey {
@@ -37,6 +39,7 @@ inline constexpr StoredKey STORED_KEYS[] = {
     {"sensitivity", true, 0.01, 10},
     {"quality", false, 1, 3},
     {"resolution", false, 0, 2},
+    {"renderscale", false, 0, 3},
     {"adcounter", false, 0, KEY_NO_LIMIT},
     {"brightness", true, 0, 1},
     {"fieldofview", true, 50, 100},
@@ -52,6 +55,33 @@ inline constexpr StoredKey STORED_KEYS[] = {
     {"camerashake", false, 0, 1},
     {"flashreduction", false, 0, 1},
     {"framecap", false, 0, 240},
+    // Key bindings: the index of the bound key (button) in BINDABLE_KEYS (BINDABLE_PAD_BUTTONS).
+    {"bindkeyforward", false, 0, BINDABLE_KEY_COUNT - 1},
+    {"bindpadforward", false, 0, BINDABLE_PAD_COUNT - 1},
+    {"bindkeyback", false, 0, BINDABLE_KEY_COUNT - 1},
+    {"bindpadback", false, 0, BINDABLE_PAD_COUNT - 1},
+    {"bindkeyleft", false, 0, BINDABLE_KEY_COUNT - 1},
+    {"bindpadleft", false, 0, BINDABLE_PAD_COUNT - 1},
+    {"bindkeyright", false, 0, BINDABLE_KEY_COUNT - 1},
+    {"bindpadright", false, 0, BINDABLE_PAD_COUNT - 1},
+    {"bindkeyrun", false, 0, BINDABLE_KEY_COUNT - 1},
+    {"bindpadrun", false, 0, BINDABLE_PAD_COUNT - 1},
+    {"bindkeycrawl", false, 0, BINDABLE_KEY_COUNT - 1},
+    {"bindpadcrawl", false, 0, BINDABLE_PAD_COUNT - 1},
+    {"bindkeyuse", false, 0, BINDABLE_KEY_COUNT - 1},
+    {"bindpaduse", false, 0, BINDABLE_PAD_COUNT - 1},
+    {"bindkeyfire", false, 0, BINDABLE_KEY_COUNT - 1},
+    {"bindpadfire", false, 0, BINDABLE_PAD_COUNT - 1},
+    {"bindkeyspecial", false, 0, BINDABLE_KEY_COUNT - 1},
+    {"bindpadspecial", false, 0, BINDABLE_PAD_COUNT - 1},
+    {"bindkeysense", false, 0, BINDABLE_KEY_COUNT - 1},
+    {"bindpadsense", false, 0, BINDABLE_PAD_COUNT - 1},
+    {"bindkeymap", false, 0, BINDABLE_KEY_COUNT - 1},
+    {"bindpadmap", false, 0, BINDABLE_PAD_COUNT - 1},
+    {"bindkeypause", false, 0, BINDABLE_KEY_COUNT - 1},
+    {"bindpadpause", false, 0, BINDABLE_PAD_COUNT - 1},
+    {"bindkeytrap", false, 0, BINDABLE_KEY_COUNT - 1},
+    {"bindpadtrap", false, 0, BINDABLE_PAD_COUNT - 1},
 };
 
 // In the order the wipe writes them, "days" last.

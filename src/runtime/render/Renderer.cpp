@@ -109,6 +109,8 @@ Renderer::~Renderer() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (colorTex_) glDeleteTextures(1, &colorTex_);
     if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
+    if (smoothFbo_) glDeleteFramebuffers(1, &smoothFbo_);
+    if (smoothTex_) glDeleteTextures(1, &smoothTex_);
 }
 
 void Renderer::Warn(const std::string& key, const std::string& message) {
@@ -204,7 +206,7 @@ GLuint Renderer::LitProgram(int n) {
     auto at = [&](const char* name) { return glGetUniformLocation(p, name); };
     lit_[n] = {at("uModel"),     at("uViewProj"), at("uNormalMatrix"), at("uColor"),     at("uEmissive"),
                at("uTex"),       at("uTexScale"), at("uAmbient"),      at("uFogColor"),  at("uFogDensity"),
-               at("uCameraPos"), at("uLightPos"), at("uLightColor"),   at("uLightCone")};
+               at("uCameraPos"), at("uLightPos"), at("uLightColor"),   at("uLightCone"),  at("uEncode")};
     return p;
 }
 
@@ -239,6 +241,33 @@ bool Renderer::EnsureTarget(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) Warn("fbo", "Renderer: the offscreen target is not supported; drawing straight to the window");
     return complete;
+}
+
+bool Renderer::EnsureSmoothTarget(int width, int height) {
+    if (smoothFbo_ && width == smoothWidth_ && height == smoothHeight_) return true;
+    if (!smoothFbo_) {
+        glGenFramebuffers(1, &smoothFbo_);
+        glGenTextures(1, &smoothTex_);
+    }
+    smoothWidth_ = width;
+    smoothHeight_ = height;
+    glBindTexture(GL_TEXTURE_2D, smoothTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smoothTex_, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) smoothWidth_ = smoothHeight_ = 0;
+    return complete;
+}
+
+float Renderer::CurrentScale() const {
+    if (renderScale_ > 0.0f) return renderScale_;
+    return QualityPresetFor(quality_).renderScale * (dynamicResolution ? dynamic_.Scale() : 1.0f);
 }
 
 const Renderer::TiledMesh* Renderer::MeshFor(const std::string& kind, const Vec3& size) {
@@ -445,7 +474,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
         if (!d.mesh) continue;
         if (it == firstClear) {
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // the picture stays opaque
             glDepthMask(GL_FALSE);
         }
         // Only the chosen lights whose range reaches this drawable's box.
@@ -472,6 +501,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
             glUniform3fv(u.fogColor, 1, glm::value_ptr(settings->fogColor));
             glUniform1f(u.fogDensity, std::max(settings->fogDensity, 0.0f));
             glUniform1i(u.tex, 0);
+            glUniform1f(u.encode, 0.5f / gamma_);  // linear to display, with the brightness
         }
         if (n > 0) {
             glUniform4fv(u.lightPos, n, glm::value_ptr(pos[0]));
@@ -540,29 +570,44 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
 
     if (camera) {
         if (aaBuildDue_ && aaWanted_) BuildAntiAliasing();
-        const float scale = QualityPresetFor(quality_).renderScale * (dynamicResolution ? dynamic_.Scale() : 1.0f);
-        const int baseW = internalWidth_ > 0 ? internalWidth_ : vp.width;
-        const int baseH = internalHeight_ > 0 ? internalHeight_ : vp.height;
-        const int w = std::max(1, int(std::lround(baseW * scale))), h = std::max(1, int(std::lround(baseH * scale)));
-        const Vec4 clear = camera->clearColor;
+        // The chosen resolution caps the view's size; the picture keeps the view's shape.
+        float fit = 1.0f;
+        if (internalWidth_ > 0 && internalHeight_ > 0)
+            fit = std::min({1.0f, float(internalWidth_) / float(vp.width), float(internalHeight_) / float(vp.height)});
+        const float scale = fit * CurrentScale();
+        const int w = std::max(1, int(std::lround(vp.width * scale))), h = std::max(1, int(std::lround(vp.height * scale)));
+        // Brightness is applied where the picture is made: the final pass then only copies
+        // (or scales), which the software rasteriser does at a fraction of a shader's cost.
+        const Vec3 clear = glm::pow(glm::max(Vec3(camera->clearColor), Vec3(0.0f)), Vec3(1.0f / gamma_));
         if (EnsureTarget(w, h)) {
             glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
             glViewport(0, 0, w, h);
             glClearColor(clear.r, clear.g, clear.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             DrawScene(scene, *camera, time, w, h);
+            GLuint picture = colorTex_;
+            const bool smooth = camera->antiAliasing && AntiAliasingActive();
+            const bool scaled = w != vp.width || h != vp.height;
+            auto pass = [&](GLuint program, GLuint source) {
+                glUseProgram(program);
+                glUniform1i(glGetUniformLocation(program, "uScene"), 0);
+                glUniform2f(glGetUniformLocation(program, "uInvSize"), 1.0f / w, 1.0f / h);
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, source);
+                glBindVertexArray(emptyVao_);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+                glBindVertexArray(0);
+            };
+            // Smoothed at the drawn size, not the window's: its cost goes with the drawn pixels.
+            if (smooth && scaled && EnsureSmoothTarget(w, h)) {
+                glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
+                glViewport(0, 0, w, h);
+                pass(aaProgram_, colorTex_);
+                picture = smoothTex_;
+            }
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(vp.x, vp.y, vp.width, vp.height);
-            const GLuint pass = camera->antiAliasing && AntiAliasingActive() ? aaProgram_ : blitProgram_;
-            glUseProgram(pass);
-            glUniform1i(glGetUniformLocation(pass, "uScene"), 0);
-            glUniform2f(glGetUniformLocation(pass, "uInvSize"), 1.0f / w, 1.0f / h);
-            glUniform1f(glGetUniformLocation(pass, "uInvGamma"), 1.0f / gamma_);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, colorTex_);
-            glBindVertexArray(emptyVao_);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            glBindVertexArray(0);
+            pass(smooth && picture == colorTex_ ? aaProgram_ : blitProgram_, picture);
         } else {
             glEnable(GL_SCISSOR_TEST);
             glScissor(vp.x, vp.y, vp.width, vp.height);

@@ -41,7 +41,12 @@ public:
     int QualityLevel() const { return quality_; }
     // Internal rendering size (0 x 0 follows the viewport), scaled to the window.
     void SetInternalResolution(int width, int height);
-    // Gamma applied by the final pass (brightness): 1 leaves the frame as drawn.
+    // Share of the view the 3D picture is drawn at; 0 follows the quality level (and the frame
+    // budget where dynamicResolution allows).
+    void SetRenderScale(float scale) { renderScale_ = scale; }
+    // The scale this frame is drawn at.
+    float CurrentScale() const;
+    // Gamma of the 3D picture and the UI (brightness): 1 leaves the frame as drawn.
     void SetGamma(float gamma) { gamma_ = gamma > 0.0f ? gamma : 1.0f; }
     float Gamma() const { return gamma_; }
 
@@ -125,6 +130,7 @@ private:
     GpuMesh Upload(const MeshData& data);
     void BuildAntiAliasing();
     bool EnsureTarget(int width, int height);
+    bool EnsureSmoothTarget(int width, int height);
     const TiledMesh* MeshFor(const std::string& kind, const Vec3& size);
     GLuint TextureFor(const std::string& name);
     const ModelMeshes* ModelFor(const std::string& name, const std::string& who);
@@ -158,9 +164,12 @@ private:
     GLuint emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
     GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
+    // Below the view's size the anti-aliasing runs at the drawn size, into this, then scales up.
+    GLuint smoothFbo_ = 0, smoothTex_ = 0;
+    int smoothWidth_ = 0, smoothHeight_ = 0;
     struct LitUniforms {
         GLint model, viewProj, normalMatrix, color, emissive, tex, texScale, ambient, fogColor, fogDensity, cameraPos,
-            lightPos, lightColor, lightCone;
+            lightPos, lightColor, lightCone, encode;
     } lit_[kLitPrograms]{};
 
     int quality_ = kQualityLevels - 1;
@@ -172,6 +181,7 @@ private:
     std::string aaShader_;
     int internalWidth_ = 0, internalHeight_ = 0;
     float gamma_ = 1.0f;
+    float renderScale_ = 0.0f;
 
     std::map<std::string, TiledMesh> meshes_;
     std::map<std::string, GLuint> textures_;

@@ -14,7 +14,7 @@
 void Renderer::DrawParticles(const Scene& scene, const glm::mat4& viewProj, const Vec3& right, const Vec3& up) {
     std::vector<float> v;
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // the picture stays opaque
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     for (ParticleSystem* ps : scene.FindAll<ParticleSystem>()) {
@@ -29,7 +29,9 @@ void Renderer::DrawParticles(const Scene& scene, const glm::mat4& viewProj, cons
         }
         glUseProgram(particleProgram_);
         glUniformMatrix4fv(glGetUniformLocation(particleProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform4fv(glGetUniformLocation(particleProgram_, "uColor"), 1, glm::value_ptr(ps->color));
+        // With the brightness, as the lit shader applies it.
+        const Vec4 color(glm::pow(glm::max(Vec3(ps->color), Vec3(0.0f)), Vec3(1.0f / gamma_)), ps->color.a);
+        glUniform4fv(glGetUniformLocation(particleProgram_, "uColor"), 1, glm::value_ptr(color));
         glBindVertexArray(particleVao_);
         glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
@@ -99,7 +101,7 @@ void Renderer::DrawDebugShapes(const Scene& scene, const glm::mat4& viewProj) {
 void Renderer::DrawOverlay(int screenHeight) {
     char line[96];
     std::snprintf(line, sizeof line, "frame %.1f ms   p99 %.1f ms   scale %.2f", stats_.Last() * 1000.0f, stats_.P99() * 1000.0f,
-                  QualityPresetFor(quality_).renderScale * (dynamicResolution ? dynamic_.Scale() : 1.0f));
+                  CurrentScale());
     const float size = std::max(14.0f, screenHeight / 40.0f);
     ui_.Rect({0, screenHeight - size * 1.6f, size * 21.0f, size * 1.6f}, {0, 0, 0, 0.6f});
     ui_.Label(line, {size * 0.4f, screenHeight - size * 1.6f, size * 21.0f, size * 1.6f}, size, {0.8f, 1.0f, 0.8f, 1.0f}, 0);

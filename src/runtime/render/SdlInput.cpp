@@ -7,6 +7,9 @@
 namespace {
 
 constexpr float kStickDeadZone = 0.2f;
+// A trigger is a button pressed past half its travel, released below a quarter (no chatter).
+constexpr Sint16 kTriggerPress = 16384;
+constexpr Sint16 kTriggerRelease = 8192;
 
 std::string Lower(const char* s) {
     std::string out(s ? s : "");
@@ -202,6 +205,12 @@ void SdlInput::Apply(const SDL_Event& e, Input& input, Resolution screen, Resolu
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) input.SetAxis("gamepad y", -Stick(e.caxis.value));  // up is +
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) input.SetAxis("gamepad look x", Stick(e.caxis.value));
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) input.SetAxis("gamepad look y", -Stick(e.caxis.value));
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+                const std::string name = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? "gamepad lefttrigger" : "gamepad righttrigger";
+                const bool held = held_.count(name) != 0;
+                if (!held && e.caxis.value > kTriggerPress) Key(input, name, true);
+                if (held && e.caxis.value < kTriggerRelease) Key(input, name, false);
+            }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:

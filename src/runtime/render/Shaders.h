@@ -46,6 +46,7 @@ uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCameraPos;
+uniform float uEncode;  // 0.5 / brightness gamma: linear to display
 #if LIGHTS > 0
 uniform vec4 uLightPos[LIGHTS];    // xyz, 1 / range^2
 uniform vec3 uLightColor[LIGHTS];  // linear rgb * intensity
@@ -79,7 +80,7 @@ void main() {
     vec3 color = base * light + toLinear(uEmissive + vEmissive);
     float fog = exp(-uFogDensity * length(uCameraPos - vWorld));
     color = mix(toLinear(uFogColor), color, fog);
-    fragColor = vec4(sqrt(max(color, vec3(0.0))), uColor.a * vColor.a);
+    fragColor = vec4(pow(max(color, vec3(0.0)), vec3(uEncode)), uColor.a * vColor.a);
 }
 )";
 // The lit fragment shader for a given light count, with or without spot cones.
@@ -100,13 +101,9 @@ void main() {
 inline const char* kBlitFragment = R"(
 in vec2 vUV;
 uniform sampler2D uScene;
-uniform vec2 uInvSize;
-uniform float uInvGamma;
 out vec4 fragColor;
-void main() {
-    vec3 c = texture(uScene, vUV).rgb;
-    fragColor = vec4(uInvGamma == 1.0 ? c : pow(c, vec3(uInvGamma)), 1.0);
-}
+// A bare copy: the software rasteriser has a fast path for it.
+void main() { fragColor = texture(uScene, vUV); }
 )";
 
 // FXAA-style edge smoothing: finds the local edge direction from luma and blends along it. The
@@ -116,7 +113,6 @@ inline const char* kAntiAliasingFragment = R"(
 in vec2 vUV;
 uniform sampler2D uScene;
 uniform vec2 uInvSize;
-uniform float uInvGamma;  // brightness, applied after the blend
 out vec4 fragColor;
 const float REDUCE_MIN = 1.0 / 128.0;
 const float REDUCE_MUL = 1.0 / 8.0;
@@ -141,7 +137,7 @@ void main() {
     vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUV - dir * 0.5).rgb + texture(uScene, vUV + dir * 0.5).rgb);
     float lB = luma(b);
     vec3 c = (lB < lMin || lB > lMax) ? a : b;
-    fragColor = vec4(uInvGamma == 1.0 ? c : pow(c, vec3(uInvGamma)), 1.0);
+    fragColor = vec4(c, 1.0);
 }
 )";
 

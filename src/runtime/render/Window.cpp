@@ -142,6 +142,11 @@ void WindowDisplay::SetGamma(float gamma) { renderer_.SetGamma(gamma); }
 
 float WindowDisplay::Gamma() const { return renderer_.Gamma(); }
 
+void WindowDisplay::SetRenderScale(float scale) {
+    Display::SetRenderScale(scale);
+    renderer_.SetRenderScale(RenderScale());
+}
+
 void WindowDisplay::SetFlashReduction(bool on) {
     Display::SetFlashReduction(on);
     renderer_.gentleFlicker = on;

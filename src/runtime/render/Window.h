@@ -48,6 +48,7 @@ public:
     void SetGamma(float gamma) override;
     float Gamma() const override;
     void SetFlashReduction(bool on) override;
+    void SetRenderScale(float scale) override;
     bool CanQuit() const override { return true; }
     void Quit() override { quitRequested_ = true; }
 

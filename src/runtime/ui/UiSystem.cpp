@@ -40,17 +40,24 @@ Vec2 JoystickPointFor(const Joystick& j, const CanvasMapping& m, Vec2 value) {
     return m.ScreenCentre(j) + ClampUnit(value) * Vec2(r.z * 0.5f, r.w * 0.5f) * kKnobTravel;
 }
 
+// The walk and run keys are the player's bindings, or these while none are bound; the arrow
+// keys always walk too.
 Vec2 KeyboardStick(const Input& in) {
-    const auto held = [&](const char* a, const char* b) { return in.GetKey(a) || in.GetKey(b); };
-    const float x = (held("d", "right") ? 1.0f : 0.0f) - (held("a", "left") ? 1.0f : 0.0f);
-    const float y = (held("w", "up") ? 1.0f : 0.0f) - (held("s", "down") ? 1.0f : 0.0f);
+    const auto held = [&](const char* action, std::initializer_list<const char*> unbound) {
+        const std::vector<std::string>& keys = in.Bound(action);
+        if (keys.empty()) return std::any_of(unbound.begin(), unbound.end(), [&](const char* k) { return in.GetKey(k); });
+        return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return in.GetKey(k); });
+    };
+    const float x = (held("right", {"d"}) || in.GetKey("right") ? 1.0f : 0.0f) - (held("left", {"a"}) || in.GetKey("left") ? 1.0f : 0.0f);
+    const float y = (held("forward", {"w"}) || in.GetKey("up") ? 1.0f : 0.0f) - (held("back", {"s"}) || in.GetKey("down") ? 1.0f : 0.0f);
+    const bool run = held("run", {"left shift", "right shift"});
     if (x != 0.0f || y != 0.0f) {
-        const float push = held("left shift", "right shift") ? kRunPush : kWalkPush;
+        const float push = run ? kRunPush : kWalkPush;
         return {x * push, y * push};
     }
     const Vec2 pad(in.GetAxis("gamepad x"), in.GetAxis("gamepad y"));
     if (glm::length(pad) < kGamepadDeadZone) return Vec2(0.0f);
-    return ClampUnit(pad);
+    return run ? pad / glm::length(pad) : ClampUnit(pad);  // the run button pushes the stick all the way
 }
 
 CanvasMapping UiSystem::Mapping() const {
@@ -165,8 +172,8 @@ void UiSystem::BeginFrame(Scene&, const Time&) {
         }
     }
 
-    const std::vector<std::string> taken = focus_.Frame(in, widgets_, panels_, pressed);
-    ClickButtonsByKey(in, taken);
+    // While a settings row waits for the next key, that key neither moves the focus nor clicks.
+    if (!in.WaitingForKey()) ClickButtonsByKey(in, focus_.Frame(in, widgets_, panels_, pressed));
     DriveJoysticksByKeys(in);
 }
 
@@ -211,14 +218,15 @@ void UiSystem::ClickButtonsByKey(const Input& in, const std::vector<std::string>
     // Decide on the buttons shown before any click: a pause key must not also hit the resume
     // button that the pause just showed.
     const GameObject* top = UiFocus::TopPanel(panels_);
+    const auto down = [&](const std::vector<std::string>& keys) {
+        return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) {
+            return in.GetKeyDown(k) && std::find(taken.begin(), taken.end(), k) == taken.end();
+        });
+    };
     std::vector<Button*> hit;
     for (Button* b : buttons_) {
         if (!b->Object().ActiveInHierarchy() || (top && !IsWithin(b->Object(), *top))) continue;
-        for (const std::string& k : b->Keys())
-            if (in.GetKeyDown(k) && std::find(taken.begin(), taken.end(), k) == taken.end()) {
-                hit.push_back(b);
-                break;
-            }
+        if (down(b->Keys()) || (!b->action.empty() && down(in.Bound(b->action)))) hit.push_back(b);
     }
     for (Button* b : hit) b->Click();
 }
