@@ -28,9 +28,25 @@ Vec3 AimPoint(const GameObject& target) {
     return target.GetTransform().Position();
 }
 
-// Turns the body to the target's heading and tilts the camera to its height, within the pitch
-// limits, where a finger's drag would leave them; then one frame runs.
-std::string Aim(ScriptContext& ctx, const std::string& path) {
+constexpr float kAimMetres = 0.12f;      // the view's centre this close to the aim point counts as on it
+constexpr float kAimSeconds = 2.0f;      // a thumb that has not got there by now will not
+float Wrap(float a) { return std::remainder(a, 360.0f); }
+
+// How far the view is off the target: heading and pitch in degrees, the pitch within its limits.
+Vec2 AimError(const FirstPersonController& c, const Vec3& at) {
+    const Transform& view = c.GetCamera()->Object().GetTransform();
+    const Vec3 d = at - view.Position();
+    const float flat = std::hypot(d.x, d.z);
+    const Vec3 f = c.GetTransform().Forward();
+    const Vec2 limits = c.PitchLimits();
+    const float pitch = std::clamp(glm::degrees(std::atan2(-d.y, flat)), limits.x, limits.y);  // positive looks down
+    return Vec2(Wrap(glm::degrees(std::atan2(d.x, d.z)) - glm::degrees(std::atan2(f.x, f.z))),
+                pitch - Wrap(view.LocalEuler().x));
+}
+
+// Turns the view onto the target: dragged on the look field, as a finger would, when the scene
+// shows one; else the body and camera are set where such a drag would leave them, and one frame runs.
+std::string Aim(ScriptContext& ctx, const ScriptSteps& steps, const std::string& path) {
     std::string error;
     GameObject* target = ctx.ResolveObject(path, error);
     if (!target) return error;
@@ -45,6 +61,25 @@ std::string Aim(ScriptContext& ctx, const std::string& path) {
     const Vec3 d = at - eye;
     const float flat = std::hypot(d.x, d.z);
     if (flat < 1e-3f) return "aim " + path + ": the target stands where the camera is";
+    const ScriptSteps::Entry* look = steps.Find("look-toward");
+    const std::vector<std::string> point = {std::to_string(at.x), std::to_string(at.y), std::to_string(at.z)};
+    // Close by, a body is wide in the view: a moving one needs only the centre on it.
+    const auto within = [&] { return glm::degrees(std::atan2(kAimMetres, glm::length(AimPoint(*target) - view.Position()))); };
+    if (look && look->step(ctx, point).empty()) {
+        for (float t = 0.0f; t < kAimSeconds; t += ctx.frameSeconds) {
+            ctx.RunFrames(1);
+            const Vec2 off = AimError(*controller, AimPoint(*target));
+            if (std::abs(off.x) < within() && std::abs(off.y) < within()) break;
+            const Vec3 now = AimPoint(*target);
+            if (!look->step(ctx, {std::to_string(now.x), std::to_string(now.y), std::to_string(now.z)}).empty()) break;
+        }
+        steps.Find("look")->step(ctx, {"off"});
+        const Vec2 off = AimError(*controller, AimPoint(*target));
+        if (std::abs(off.x) >= 2.0f * within() || std::abs(off.y) >= 2.0f * within())
+            return "aim " + path + ": the view is still " + std::to_string(off.x) + " degrees across and " +
+                   std::to_string(off.y) + " up or down off it";
+        return "";
+    }
     Vec3 euler = body.Euler();
     euler.y = glm::degrees(std::atan2(d.x, d.z));
     body.SetEuler(euler);
@@ -60,9 +95,9 @@ std::string Aim(ScriptContext& ctx, const std::string& path) {
 }  // namespace
 
 void AddAimSteps(ScriptSteps& steps) {
-    steps.Add("aim", "aim PATH", [](ScriptContext& ctx, const std::vector<std::string>& a) {
+    steps.Add("aim", "aim PATH", [&steps](ScriptContext& ctx, const std::vector<std::string>& a) {
         if (a.size() != 1) return std::string("usage: aim PATH");
-        return Aim(ctx, a[0]);
+        return Aim(ctx, steps, a[0]);
     });
     // A tap on the fire button the player's HUD shows, through the click step.
     steps.Add("fire", "fire normal|special", [&steps](ScriptContext& ctx, const std::vector<std::string>& a) {

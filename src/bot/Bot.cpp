@@ -21,6 +21,8 @@ std::string Bot::Do(const std::string& step, const std::vector<std::string>& arg
 bool Bot::Try(const std::string& step, const std::vector<std::string>& args) {
     std::string error = Do(step, args);
     if (error.empty()) return true;
+    if (BreakFree()) error = Do(step, args);
+    if (error.empty()) return true;
     if (!DayOver()) {
         ++failures_;
         lastError_ = error;
@@ -35,6 +37,15 @@ bool Bot::WaitUntil(float seconds, const std::string& step, const std::vector<st
     std::vector<std::string> a = {Num(seconds), step};
     a.insert(a.end(), args.begin(), args.end());
     return Do("wait-until", a).empty();
+}
+
+// A foot trap holds us: its button tapped until the jaws let go.
+bool Bot::BreakFree() {
+    const std::string button = "HUD/Controls/EscapeTrapButton";
+    if (!Active(button)) return false;
+    Trace("caught in a foot trap at " + Num(PlayerAt().x) + "," + Num(PlayerAt().z));
+    for (int taps = 0; taps < 40 && Active(button) && !DayOver(); ++taps) Do("click", {button});
+    return !Active(button);
 }
 
 GameObject* Bot::Object(const std::string& path) const {
@@ -154,8 +165,9 @@ int Bot::Run() {
     report_ << "summary: " << difficulty << "  " << (end == DayEnd::Victory ? "victory" : "no victory") << " after "
             << days << " day" << (days == 1 ? "" : "s");
     if (budget) report_ << " of " << budget;
+    const Vec3 at = PlayerAt();
     report_ << "  game " << Num(frames_ * ctx_.frameSeconds) << " s  real " << Num(realSeconds) << " s  frames "
-            << frames_ << "\n";
+            << frames_ << "  at " << Num(at.x) << "," << Num(at.y) << "," << Num(at.z) << "\n";
     return end == DayEnd::Victory ? 0 : 1;
 }
 

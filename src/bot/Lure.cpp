@@ -47,8 +47,8 @@ bool Bot::LureIntoRoom() {
     // Into the corner on her far side.
     const float side = nurse.x < door.x ? 1.0f : -1.0f;
     const Vec3 corner(door.x + side * LURE_SIDE_METRES, 0.0f, door.z + inward * LURE_DEPTH_METRES);
-    if (!Try("walkto", {Num(door.x), "0", Num(door.z + inward * 1.0f), "0.4"})) return false;
-    if (!Try("walkto", {Num(corner.x), "0", Num(corner.z), "0.4"})) return false;
+    if (!Step(Vec3(door.x, 0.0f, door.z + inward * 1.0f), 0.4f)) return false;
+    if (!Step(corner, 0.4f)) return false;
     // She comes in after us.
     float waited = 0.0f;
     for (; waited < LURE_WAIT_SECONDS && !DayOver(); waited += 0.1f) {
@@ -74,9 +74,13 @@ bool Bot::LureIntoRoom() {
     const Vec3 n = Where("Nurse");
     const float away = n.x > corner.x ? -1.0f : 1.0f;  // the side of her we pass on
     const float passX = std::clamp(n.x + away * 3.0f, door.x - 4.5f, door.x + 4.5f);
+    running_ = true;
+    bool out = true;
     for (const Vec3& p : {Vec3(passX, 0.0f, corner.z), Vec3(passX, 0.0f, door.z + inward * 1.5f),
                           Vec3(door.x, 0.0f, door.z + inward * 0.8f), Vec3(door.x, 0.0f, door.z - inward * OUTSIDE_METRES)})
-        if (!Try("walkto", {Num(p.x), "0", Num(p.z), "0.35"})) return false;
+        if (out && !Step(p, 0.35f)) out = false;
+    running_ = false;
+    if (!out) return false;
     if (DayOver()) return false;
     if (!Offered()) Reenter(Vec3(door.x, 0.0f, door.z - inward * OUTSIDE_METRES), 0.25f);
     if (!Try("use", {})) return false;

@@ -36,11 +36,23 @@ bool Bot::Hop(const Vec3& to, float within) {
         const Vec3 at = PlayerAt();
         const float d = Flat(at, to);
         if (options_.difficulty == GHOST || d <= HOP_METRES + within)
-            return Try("walkto", {Num(to.x), "0", Num(to.z), Num(within)});
+            return Step(to, within);
         const Vec3 next = at + (to - at) / d * HOP_METRES;
-        if (!Try("walkto", {Num(next.x), "0", Num(next.z), "0.5"})) return false;
+        if (!Step(next, 0.5f)) return false;
         if (DayOver()) return false;
     }
+}
+
+bool Bot::Hurry() const {
+    if (options_.difficulty == GHOST) return false;
+    if (running_ || evading_ > 0) return true;
+    return !NurseHeld() && (NurseFollowing() || Flat(Where("Nurse"), PlayerAt()) < HURRY_METRES);
+}
+
+bool Bot::Step(const Vec3& to, float within) {
+    std::vector<std::string> args = {Num(to.x), "0", Num(to.z), Num(within)};
+    if (Hurry()) args.push_back("run");
+    return Try("walkto", args);
 }
 
 bool Bot::NurseFollowing() const { return Do("call", {"Nurse", "IsFollowing", "=", "true"}).empty(); }
@@ -110,16 +122,16 @@ bool Bot::PassDoor(const Waypoint& w, bool intoRoom) {
         // Another door's zone may offer itself where we stand: walk up to this one first.
         for (float standoff : DOOR_STANDOFFS)
             if (standoff == DOOR_STANDOFFS[0] || !Offered())
-                Try("walkto", {Num(w.at.x), "0", Num(w.at.z + side * standoff), "0.25"});
+                Step(Vec3(w.at.x, 0.0f, w.at.z + side * standoff), 0.25f);
         if (!Offered()) Reenter(Vec3(w.at.x, 0.0f, w.at.z + side * DOOR_STANDOFFS[0]), 0.25f);
         if (!Offered()) Trace("the door " + w.door + " offers nothing");
         if (!Try("use", {})) return false;
         Do("wait", {"0.6"});  // the door swings out of the way
     }
-    if (!Try("walkto", {Num(w.at.x), "0", Num(w.at.z), "0.5"})) return false;
+    if (!Step(w.at, 0.5f)) return false;
     // Shut in, the room's zone hides us: she gives up the chase while we search the room.
     if (watched && entering && intoRoom) {
-        if (!Try("walkto", {Num(w.at.x), "0", Num(w.at.z + inward * HIDE_DEPTH_METRES), "0.25"})) return false;
+        if (!Step(Vec3(w.at.x, 0.0f, w.at.z + inward * HIDE_DEPTH_METRES), 0.25f)) return false;
         if (Field(w.door, "DoorScript.isOpen") == "true" && Offered()) Try("use", {});
     }
     return true;

@@ -32,6 +32,7 @@ inline constexpr float REENTER_STEP = 1.6f;         // metres back out of a zone
 inline constexpr int GHOST = 3;
 inline constexpr float HOP_METRES = 2.5f;          // a walk looks round for the Nurse this often
 inline constexpr float THREAT_METRES = 7.0f;       // she chases and is this close: hide
+inline constexpr float HURRY_METRES = 12.0f;       // she is this close: walk at a run
 inline constexpr float HEELS_METRES = 3.0f;        // she is this close: hide whatever the way
 inline constexpr float ROOM_LEAD_METRES = 6.0f;    // ahead of her at a door, to shut it before she comes
 inline constexpr float AHEAD_METRES = 16.0f;       // she chases and stands this close, nearer our way
@@ -105,6 +106,7 @@ private:
     // --- acting: the script steps, by name ---
     std::string Do(const std::string& step, const std::vector<std::string>& args) const;
     bool Try(const std::string& step, const std::vector<std::string>& args);
+    bool BreakFree();
     bool WaitUntil(float seconds, const std::string& step, const std::vector<std::string>& args);
 
     // --- reading ---
@@ -131,6 +133,9 @@ private:
     bool PassDoor(const Waypoint& w, bool intoRoom);
     void WaitClear(const Vec3& door);
     bool Hop(const Vec3& to, float within);
+    // One walk step to a floor point; at a run while hiding, luring or with her after us.
+    bool Step(const Vec3& to, float within);
+    bool Hurry() const;
     bool NurseFollowing() const;
     bool NurseHeld() const;
     bool Threatened(const Vec3& next) const;
@@ -172,6 +177,7 @@ private:
     std::string lastError_;
     Vec3 goal_{0.0f};  // where the walk that is under way goes (an evasion's hiding place aside)
     int evading_ = 0;  // inside Evade: its own walk does not evade again
+    bool running_ = false;  // a run is asked for whatever the Nurse does (the room trap's way out)
     std::map<std::string, int> reached_;  // the best value each milestone key had this day
 };
 

@@ -55,13 +55,19 @@ bool Bot::StunAndTakeKey() {
     if (route_.AreaAt(PlayerAt()) == "PowerRoom" && !WalkTo(route_.Find("PowerOutside")->at, 0.5f)) return false;
     // Held in a room, she comes once it lets her go; else we go towards her.
     if (NurseTrapped()) Do("wait", {Num(trappedUntil_ - Now() + 4.0f)});
+    // Towards her along the corridors' ways round the wires, not hiding: she is what we want.
+    ++evading_;
     for (int tries = 0; Do("wait-near", {"Nurse", "Player", "6", "20"}) != ""; ++tries) {
-        if (DayOver() || tries == 3) return false;
-        Try("walkto", {"Nurse", "8"});
+        if (DayOver() || tries == 3) return --evading_, false;
+        // Not after her under the axes or into the dead end: she comes back out.
+        const std::string area = route_.AreaAt(Where("Nurse"));
+        if (area != "NorthCorridor" && area != "Storeroom") WalkTo(Where("Nurse"), 8.0f);
     }
-    if (!Try("aim", {"Nurse"}) || !Try("fire", {"special"})) return false;
-    if (!Try("call", {"Nurse", "IsFrozen", "=", "true"})) return false;
-    return Try("walkto", {"Nurse", "1.0"}) && Try("use", {}) && Get("mainkey") == 1;
+    const bool stunned = Try("aim", {"Nurse"}) && Try("fire", {"special"}) && Try("call", {"Nurse", "IsFrozen", "=", "true"});
+    const bool taken = stunned && WalkTo(Where("Nurse"), 1.0f) && (Offered() || (Try("walkto", {"Nurse", "0.6"}), true)) &&
+                       Try("use", {}) && Get("mainkey") == 1;
+    --evading_;
+    return taken;
 }
 
 bool Bot::Leave() {

@@ -15,6 +15,7 @@ constexpr float kArrival = 0.5f;       // metres from the target that count as t
 constexpr float kCornerReach = 0.3f;   // metres from a path corner before aiming at the next
 constexpr float kStuckSeconds = 3.0f;  // this long without getting nearer means stuck
 constexpr float kProgress = 0.2f;      // metres nearer that count as getting anywhere
+constexpr float kHiddenSeconds = 20.0f; // the controls hidden this long in one walk: the time counts again
 
 float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -31,7 +32,72 @@ FirstPersonController* FindPlayer(Scene& scene) {
     return nullptr;
 }
 
-std::string WalkTo(ScriptContext& ctx, DetourNav& nav, const std::string& path, const Vec3& goal, float arrival) {
+// How a walk turns and pushes. In a scene that shows the player's stick and look field, through
+// them, as a thumb on each would (a recording of it replays); in a bare scene, on the controller.
+class Hands {
+public:
+    Hands(ScriptContext& ctx, const ScriptSteps& steps, FirstPersonController& c, bool run)
+        : ctx_(ctx), stick_(steps.Find("stick")), look_(steps.Find("look-toward")), lift_(steps.Find("look")), controller_(c), push_(run ? kRunPush : kWalkPush) {
+        byHand_ = stick_ && look_ && Step(stick_, {"0", Num(push_)}).empty();
+    }
+
+    // For the coming frame: towards the point, turning as we go. False while the controls are
+    // hidden (a scare or a view takes the screen): the walk stands and waits for them.
+    bool Towards(const Vec3& aim) {
+        Transform& body = controller_.GetTransform();
+        const Vec3 at = body.Position();
+        if (!byHand_) {
+            Vec3 euler = body.Euler();
+            euler.y = glm::degrees(std::atan2(aim.x - at.x, aim.z - at.z));
+            body.SetEuler(euler);
+            controller_.SetLookAxis(Vec2(0.0f));
+            controller_.SetRunAxis(Vec2(0.0f, 1.0f));
+            return true;
+        }
+        // The look field hidden (a view taking the screen): stand until it is back.
+        if (!Step(look_, {Num(aim.x), Num(aim.y), Num(aim.z), "level"}).empty()) {
+            Step(stick_, {"0", "0"});
+            return false;
+        }
+        // The stick leans towards the point from where we face, so a turn under way still walks there.
+        const Vec3 f = body.Forward();
+        const float off = std::atan2(aim.x - at.x, aim.z - at.z) - std::atan2(f.x, f.z);
+        return Step(stick_, {Num(std::sin(off) * push_), Num(std::cos(off) * push_)}).empty();
+    }
+
+    // Both thumbs up: the stick reads 0 from the next frame.
+    void Let() {
+        if (byHand_) {
+            Step(stick_, {"0", "0"});
+            Step(lift_, {"off"});
+        } else {
+            controller_.SetRunAxis(Vec2(0.0f));
+        }
+    }
+
+private:
+    std::string Step(const ScriptSteps::Entry* e, const std::vector<std::string>& args) {
+        return e ? e->step(ctx_, args) : "not installed";
+    }
+    static std::string Num(float v) {
+        char s[32];
+        std::snprintf(s, sizeof s, "%.4f", v);
+        return s;
+    }
+    static constexpr float kWalkPush = 0.6f;  // short of the run threshold
+    static constexpr float kRunPush = 1.0f;
+
+    ScriptContext& ctx_;
+    const ScriptSteps::Entry* stick_;
+    const ScriptSteps::Entry* look_;
+    const ScriptSteps::Entry* lift_;
+    FirstPersonController& controller_;
+    float push_;
+    bool byHand_ = false;
+};
+
+std::string WalkTo(ScriptContext& ctx, const ScriptSteps& steps, DetourNav& nav, const std::string& path, const Vec3& goal,
+                   float arrival, bool run) {
     FirstPersonController* controller = FindPlayer(*ctx.engine.CurrentScene());
     if (!controller) return "walkto: no active object tagged \"Player\" has a FirstPersonController";
     if (!controller->Enabled()) return "walkto: the player's FirstPersonController is disabled";
@@ -51,9 +117,10 @@ std::string WalkTo(ScriptContext& ctx, DetourNav& nav, const std::string& path, 
     const float speed = std::max(controller->ForwardSpeed(), 0.1f);
     const float timeout = 2.0f * length / speed + 5.0f;
 
-    float elapsed = 0.0f, best = Flat(body.Position(), goal), bestAt = 0.0f;
+    float elapsed = 0.0f, best = Flat(body.Position(), goal), bestAt = 0.0f, hidden = 0.0f;
     bool replanned = false;
     std::string outcome;
+    Hands hands(ctx, steps, *controller, run);
     while (true) {
         const Vec3 at = body.Position();
         const float left = Flat(at, goal);
@@ -71,17 +138,13 @@ std::string WalkTo(ScriptContext& ctx, DetourNav& nav, const std::string& path, 
         }
         while (next + 1 < corners.size() && Flat(at, corners[next]) < kCornerReach) ++next;
         const Vec3 aim = next < corners.size() && Flat(at, corners[next]) >= kCornerReach ? corners[next] : goal;
-        Vec3 euler = body.Euler();
-        euler.y = glm::degrees(std::atan2(aim.x - at.x, aim.z - at.z));
-        body.SetEuler(euler);
-        controller->SetLookAxis(Vec2(0.0f));
-        controller->SetRunAxis(Vec2(0.0f, 1.0f));
+        const bool walking = hands.Towards(aim);
         ctx.RunFrames(1);
-        elapsed += ctx.frameSeconds;
+        if (walking || (hidden += ctx.frameSeconds) > kHiddenSeconds) elapsed += ctx.frameSeconds;
         if (!ctx.engine.CurrentScene() || FindPlayer(*ctx.engine.CurrentScene()) != controller)
             return "walkto " + path + ": the scene changed on the way";
     }
-    controller->SetRunAxis(Vec2(0.0f));
+    hands.Let();
     return outcome;
 }
 
@@ -90,8 +153,11 @@ std::string WalkTo(ScriptContext& ctx, DetourNav& nav, const std::string& path, 
 void AddNavSteps(ScriptSteps& steps, DetourNav& nav) {
     // WITHIN: stop this many metres short (beside a cabinet or a machine rather than inside it).
     // X Y Z: a point of the floor, to walk round what the navmesh does not avoid (a tripwire).
-    steps.Add("walkto", "walkto PATH [WITHIN] | walkto X Y Z [WITHIN]", [&nav](ScriptContext& ctx, const std::vector<std::string>& a) {
-        const std::string usage = "usage: walkto PATH [WITHIN] | walkto X Y Z [WITHIN]";
+    // run: the stick pushed all the way, a run while the stamina lasts.
+    steps.Add("walkto", "walkto PATH [WITHIN] [run] | walkto X Y Z [WITHIN] [run]", [&nav, &steps](ScriptContext& ctx, std::vector<std::string> a) {
+        const std::string usage = "usage: walkto PATH [WITHIN] [run] | walkto X Y Z [WITHIN] [run]";
+        const bool run = !a.empty() && a.back() == "run";
+        if (run) a.pop_back();
         Vec3 goal;
         std::string path;
         size_t rest = 1;
@@ -109,6 +175,6 @@ void AddNavSteps(ScriptSteps& steps, DetourNav& nav) {
         if (a.empty() || a.size() > rest + 1) return usage;
         const float within = a.size() == rest + 1 ? std::stof(a[rest]) : kArrival;
         if (!(within > 0.0f)) return std::string("walkto: WITHIN must be a positive distance in metres");
-        return WalkTo(ctx, nav, path, goal, within);
+        return WalkTo(ctx, steps, nav, path, goal, within, run);
     });
 }

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "platform/CharacterController.h"
+#include "platform/Render.h"
 #include "platform/Scene.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Script.h"
@@ -118,6 +120,108 @@ void Tap(ScriptContext& ctx, Vec2 at) {
     ctx.RunFrames(1);
 }
 
+// The look finger and how far one pixel of its drag turns the view (degrees, signed). A drag
+// may land a frame late (the field reads the finger after the controls read the field): what
+// was sent and has not shown yet counts as turned already.
+struct LookHand {
+    int finger = -1;
+    Vec2 degreesPerPixel{0.1f, -0.1f};  // the default sensitivity; dragging up lowers the pitch
+    Vec2 sent{0.0f};                     // the drag of this call (0 after a fresh press)
+    Vec2 sentBefore{0.0f};               // the call's before
+    int lag = 1;                         // frames between a drag and its turn: 0 or 1
+    Vec2 before{0.0f};                   // heading and pitch at the last call
+    const FirstPersonController* player = nullptr;
+
+    void Off(Input& in) {
+        if (finger >= 0) Lift(in, finger);
+        finger = -1;
+        sent = sentBefore = Vec2(0.0f);
+    }
+
+    // Near the field's edge the finger is lifted and pressed again at its middle: that frame does not look.
+    std::string Drag(ScriptContext& ctx, UiSystem& ui, Vec2 d) {
+        Input& in = ctx.engine.GetInput();
+        Widget* field = LookField(ui);
+        if (!field) return "no touch-drag field is shown (mark its Widget with \"lookField\": true)";
+        const CanvasMapping m = ui.Mapping();
+        const Vec4 r = m.ScreenRect(*field);
+        sentBefore = sent;
+        Touch* held = finger >= 0 ? FindTouch(in, finger) : nullptr;
+        if (held && (held->phase == TouchPhase::Began || ui.IsPressed(*field))) {
+            const Vec2 to = held->position + d;
+            if (to.x > r.x && to.y > r.y && to.x < r.x + r.z && to.y < r.y + r.w) {
+                Move(in, finger, to);
+                sent = d;
+                return "";
+            }
+        }
+        if (held) Lift(in, finger);
+        const Vec2 centre = m.ScreenCentre(*field);
+        if (ui.TargetAt(centre) != field)
+            return "the touch-drag field '" + field->Object().Path() + "' is covered by " + Describe(ui.TargetAt(centre));
+        finger = Press(in, centre);
+        sent = Vec2(0.0f);
+        return "";
+    }
+
+    std::string Toward(ScriptContext& ctx, UiSystem& ui, const Vec3& target, bool pitchToo) {
+        const FirstPersonController* fpc = FindPlayer(*ctx.engine.CurrentScene());
+        if (!fpc || !fpc->GetCamera()) return "look-toward: no active object tagged \"Player\" has a FirstPersonController with a camera";
+        const Vec2 now = HeadingAndPitch(*fpc);
+        if (fpc != player) sent = sentBefore = Vec2(0.0f);
+        // What the drags did: a turn after a call that sent nothing shows they land late. The
+        // heading tells the pixel's worth (only the look turns the body); the pitch, which a head
+        // bob also moves, only whether up and down are swapped.
+        const float moved = WrapDegrees(now.x - before.x), tilted = now.y - before.y;
+        if (fpc == player && std::abs(moved) > 1e-4f) {
+            if (sent.x == 0.0f && sentBefore.x != 0.0f) lag = 1;
+            if (sent.x != 0.0f && sentBefore.x == 0.0f) lag = 0;
+            const float cause = lag ? sentBefore.x : sent.x;
+            if (std::abs(cause) >= 1.0f) degreesPerPixel.x = std::clamp(moved / cause, -kMaxDegreesPerPixel, kMaxDegreesPerPixel);
+        }
+        const float pitchCause = lag ? sentBefore.y : sent.y;
+        if (fpc == player && std::abs(pitchCause) >= kSignPixels && tilted * pitchCause * degreesPerPixel.y < 0.0f &&
+            std::abs(tilted) > 0.5f * std::abs(pitchCause * degreesPerPixel.y))
+            degreesPerPixel.y = -degreesPerPixel.y;
+        degreesPerPixel.y = std::copysign(std::abs(degreesPerPixel.x) * fpc->LookFactor().y / fpc->LookFactor().x, degreesPerPixel.y);
+        player = fpc;
+        const Vec3 eye = fpc->GetCamera()->Object().GetTransform().Position();
+        const Vec3 d = target - eye;
+        const float flat = std::hypot(d.x, d.z);
+        Vec2 turn(0.0f);
+        if (flat > 1e-3f) {
+            turn.x = WrapDegrees(glm::degrees(std::atan2(d.x, d.z)) - now.x);
+            const Vec2 limits = fpc->PitchLimits();
+            if (pitchToo) turn.y = std::clamp(glm::degrees(std::atan2(-d.y, flat)), limits.x, limits.y) - now.y;
+        }
+        Vec2 pixels(0.0f);
+        for (int i = 0; i < 2; ++i) {
+            if (std::abs(degreesPerPixel[i]) < 1e-5f) continue;
+            const float pending = lag ? sent[i] * degreesPerPixel[i] : 0.0f;
+            pixels[i] = std::clamp((turn[i] - pending) / degreesPerPixel[i], -kMaxDragPixels, kMaxDragPixels);
+        }
+        before = now;
+        return Drag(ctx, ui, pixels);
+    }
+
+    static constexpr float kMaxDragPixels = 300.0f;       // a thumb's flick in one frame
+    static constexpr float kSignPixels = 5.0f;            // a tilt this long shows which way is up
+    static constexpr float kMaxDegreesPerPixel = 10.0f;   // beyond this a measure is taken as a glitch
+
+    static float WrapDegrees(float a) { return std::remainder(a, 360.0f); }
+    // The body's heading (from its forward, free of Euler flips) and the camera's pitch, in degrees.
+    static Vec2 HeadingAndPitch(const FirstPersonController& fpc) {
+        const Vec3 f = fpc.GetTransform().Forward();
+        return Vec2(glm::degrees(std::atan2(f.x, f.z)), WrapDegrees(fpc.GetCamera()->Object().GetTransform().LocalEuler().x));
+    }
+    static const FirstPersonController* FindPlayer(Scene& scene) {
+        for (auto& o : scene.Objects())
+            if (o->Tag() == "Player" && o->ActiveInHierarchy())
+                if (auto* c = o->GetComponent<FirstPersonController>()) return c;
+        return nullptr;
+    }
+};
+
 }  // namespace
 
 void AddUiSteps(ScriptSteps& steps, UiSystem& ui) {
@@ -179,6 +283,26 @@ void AddUiSteps(ScriptSteps& steps, UiSystem& ui) {
         Lift(in, id);
         ctx.RunFrames(1);
         return "";
+    });
+
+    // A finger held on the look field between steps, as a player's right thumb: each call moves it
+    // for the coming frame. "look off" lifts it.
+    auto look = std::make_shared<LookHand>();
+    steps.Add("look", "look DX DY | look off  (pixels for the next frame)", [&ui, look](ScriptContext& ctx, const std::vector<std::string>& a) -> std::string {
+        if (a.size() == 1 && a[0] == "off") {
+            look->Off(ctx.engine.GetInput());
+            return "";
+        }
+        if (a.size() != 2) return "usage: look DX DY | look off";
+        return look->Drag(ctx, ui, Vec2(Number(a[0], "DX"), Number(a[1], "DY")));
+    });
+    // The same finger, dragged for the coming frame by what turns the view towards a point: the
+    // body's heading, and with "level" left out the camera's pitch too. It learns how far a pixel
+    // turns from what the last drag did (the look sensitivity, an inverted look).
+    steps.Add("look-toward", "look-toward X Y Z [level]", [&ui, look](ScriptContext& ctx, const std::vector<std::string>& a) -> std::string {
+        if (a.size() < 3 || a.size() > 4 || (a.size() == 4 && a[3] != "level")) return "usage: look-toward X Y Z [level]";
+        const Vec3 at(Number(a[0], "X"), Number(a[1], "Y"), Number(a[2], "Z"));
+        return look->Toward(ctx, ui, at, a.size() == 3);
     });
 
     steps.Add("click", "click PATH  (a Button's object, or @Type.Field)", [&ui](ScriptContext& ctx, const std::vector<std::string>& a) -> std::string {
