@@ -33,7 +33,7 @@ public:
     // "gamepad look x", "gamepad look y" (right stick, y up). "mouse look x", "mouse look y": the
     // held pointer's motion this frame in pixels (y up), on a desktop while the game looks by mouse.
     // Gamepad buttons are keys: "gamepad a", "gamepad b", "gamepad start", "gamepad dpup"; so are
-    // the triggers pulled past half way ("gamepad lefttrigger", "gamepad righttrigger").
+    // the triggers pulled past 60% ("gamepad lefttrigger", "gamepad righttrigger").
     float GetAxis(const std::string& axis) const {
         auto it = axes_.find(axis);
         return it == axes_.end() ? 0.0f : it->second;

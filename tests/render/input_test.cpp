@@ -129,9 +129,9 @@ TEST(SdlInput, KeysByLowerCaseNameAndTheGamepadAsAxesAndKeys) {
     button.cbutton.button = SDL_CONTROLLER_BUTTON_A;
     sdl.Handle(button, in, kScreen, kScreen);
     EXPECT_TRUE(in.GetKey("gamepad a"));
-    // A trigger is a button past half its pull, and stays one until it is nearly let go.
+    // A trigger is a button past 60% of its pull, and stays one until it is nearly let go.
     axis.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
-    for (auto [pull, held] : {std::pair{12000, false}, {30000, true}, {12000, true}, {4000, false}, {20000, true}}) {
+    for (auto [pull, held] : {std::pair{16384, false}, {30000, true}, {12000, true}, {4000, false}, {24000, true}}) {
         axis.caxis.value = Sint16(pull);
         sdl.Handle(axis, in, kScreen, kScreen);
         EXPECT_EQ(in.GetKey("gamepad righttrigger"), held) << pull;

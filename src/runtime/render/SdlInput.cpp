@@ -7,8 +7,8 @@
 namespace {
 
 constexpr float kStickDeadZone = 0.2f;
-// A trigger is a button pressed past half its travel, released below a quarter (no chatter).
-constexpr Sint16 kTriggerPress = 16384;
+// A trigger is a button pressed past 60% of its travel, released below a quarter (no chatter).
+constexpr Sint16 kTriggerPress = 20000;
 constexpr Sint16 kTriggerRelease = 8192;
 
 std::string Lower(const char* s) {
