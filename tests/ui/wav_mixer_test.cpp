@@ -1,6 +1,7 @@
 // The film's mixer: what it writes for a clip at a level and a pan, in step with the clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -63,8 +64,9 @@ TEST(WavMixer, AClipIsWrittenAtItsLevelAndPanAndEndsOrLoops) {
         ASSERT_TRUE(m->Close(error)) << error;
         const auto frames = Read(out);
         ASSERT_EQ(frames.size(), 250u);
+        const size_t lag = static_cast<size_t>(Limiter(WavMixer::SAMPLE_RATE, 2).LookaheadFrames());
         for (size_t i = 0; i < frames.size(); ++i) {
-            const bool sounding = c.loop || i < 100;
+            const bool sounding = i >= lag && (c.loop || i < 100 + lag);
             ASSERT_EQ(frames[i].first, sounding ? c.left : 0) << "sample " << i << " volume " << c.volume << " pan " << c.pan;
             ASSERT_EQ(frames[i].second, sounding ? c.right : 0) << "sample " << i << " volume " << c.volume << " pan " << c.pan;
         }
@@ -93,8 +95,25 @@ TEST(WavMixer, TheFileKeepsStepWithTheClockAndAPausedVoiceHoldsItsPlace) {
     for (size_t i = 0; i < frames.size(); ++i) sounding += frames[i].first != 0;
     // A tenth of a second sounds (give or take the resampler's edge), none of it while paused.
     EXPECT_NEAR(sounding, 4410, 20);
-    for (size_t i = 3 * 735; i < 9 * 735; ++i) ASSERT_EQ(frames[i].first, 0) << "sample " << i << " sounds while paused";
-    EXPECT_NE(frames[9 * 735].first, 0) << "it resumes where it was";
+    const size_t lag = static_cast<size_t>(Limiter(WavMixer::SAMPLE_RATE, 2).LookaheadFrames());
+    for (size_t i = 3 * 735 + lag; i < 9 * 735 + lag; ++i) ASSERT_EQ(frames[i].first, 0) << "sample " << i << " sounds while paused";
+    EXPECT_NE(frames[9 * 735 + lag].first, 0) << "it resumes where it was";
+}
+
+TEST(WavMixer, LoudSoundsTogetherAreLimitedNotClipped) {
+    const std::string clip = Clip("loud", 44100, 4410, 30000);
+    std::string error;
+    const std::string out = ScratchFile("loud-out.wav");
+    auto m = WavMixer::Create(out, error);
+    ASSERT_TRUE(m) << error;
+    const int owners[3] = {};
+    for (const int& o : owners) ASSERT_GE(m->Start("loud", clip, false, &o, 1, 0), 0);
+    m->Advance(0.1);
+    ASSERT_TRUE(m->Close(error)) << error;
+    int peak = 0;
+    for (const auto& [l, r] : Read(out)) peak = std::max({peak, std::abs(l), std::abs(r)});
+    EXPECT_GT(peak, 25000) << "limited, not silenced";
+    EXPECT_LE(peak, static_cast<int>(Limiter::CEILING * 32768.0f) + 1) << "three at 30000 clipped rather than limited";
 }
 
 TEST(WavMixer, AFileThatCannotBeWrittenIsNamed) {

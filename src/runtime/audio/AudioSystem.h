@@ -29,7 +29,8 @@ public:
     // Voices the sources on this mixer instead (the film's); before the first scene loads.
     void UseMixer(std::unique_ptr<AudioMixer> mixer) { mixer_ = std::move(mixer); }
     const ClipLibrary& Library() const { return library_; }
-    AudioMixer* Mixer() const { return mixer_.get(); }
+    // The device mixer; null when silent or filming.
+    MixerAudio* Mixer() const { return dynamic_cast<MixerAudio*>(mixer_.get()); }
 
     // AudioListener
     void SetVolume(float volume) override;

@@ -159,14 +159,15 @@ void WavMixer::Mix(int64_t frames) {
                 }
                 v.at = 0;
             }
-            const float s = clip[v.at++];
+            const float s = clip[v.at++] * (1.0f / 32768.0f);  // full scale 1, as the device's float mix
             sum[static_cast<size_t>(i) * 2] += s * v.left;
             sum[static_cast<size_t>(i) * 2 + 1] += s * v.right;
         }
     }
+    limiter_.Process(sum.data(), static_cast<int>(frames));
     std::vector<int16_t> pcm(sum.size());
     for (size_t i = 0; i < sum.size(); ++i) {
-        const int16_t s = static_cast<int16_t>(std::lround(std::clamp(sum[i], -32768.0f, 32767.0f)));
+        const int16_t s = static_cast<int16_t>(std::lround(std::clamp(sum[i] * 32768.0f, -32768.0f, 32767.0f)));
         const uint16_t u = static_cast<uint16_t>(s);
         pcm[i] = static_cast<int16_t>(SDL_SwapLE16(u));
     }

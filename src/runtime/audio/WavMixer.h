@@ -1,6 +1,6 @@
 #pragma once
 // The film's mixer: voices the sources in software and writes what they sound into a WAV file
-// (44.1 kHz, 16-bit stereo) only when told how much time has passed, so the sound keeps step with
+// (44.1 kHz, 16-bit stereo, through the same master limiter as the device) only when told how much time has passed, so the sound keeps step with
 // the fixed clock however slowly the frames are drawn. No audio device is opened.
 #include <cstdint>
 #include <fstream>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/audio/AudioMixer.h"
+#include "runtime/audio/Limiter.h"
 
 class WavMixer : public AudioMixer {
 public:
@@ -54,6 +55,7 @@ private:
     std::string error_;
     std::map<std::string, std::vector<int16_t>> clips_;
     std::vector<Voice> voices_;
+    Limiter limiter_{SAMPLE_RATE, 2};  // the master bus, as the device mixer has it
     std::set<std::string> failed_;  // clips whose file did not decode, reported once
     double due_ = 0.0;     // seconds of sound owed to the file
     int64_t written_ = 0;  // sample frames in the file
