@@ -10,6 +10,7 @@
 #include "game/frontend/NetworkCheckScript.h"
 #include "game/frontend/QualitySetter.h"
 #include "game/frontend/SettingsPanel.h"
+#include "game/frontend/TouchLayoutEditor.h"
 #include "game/frontend/SoundSettings.h"
 #include "game/gameflow/GameControl.h"
 #include "game/hazards/FootHolderScript.h"
@@ -121,6 +122,8 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<ComfortSettings>("ComfortSettings");
     r.Add<KeyBindings>("KeyBindings");
     r.Add<SettingsPanel>("SettingsPanel");
+    r.Add<TouchLayoutEditor>("TouchLayoutEditor");
+    r.Add<TouchLayoutHandle>("TouchLayoutHandle");
     r.Add<SoundSettings>("SoundSettings");
     r.Add<AdManager>("AdManager");
 }

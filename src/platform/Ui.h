@@ -178,4 +178,6 @@ public:
     virtual ~Ui() = default;
     // Whether the mouse (pointerId -1) or the finger with this id is over a widget that takes pointers.
     virtual bool IsPointerOverWidget(int pointerId) const = 0;
+    // A screen position (pixels, origin bottom-left) on the reference canvas.
+    virtual Vec2 ToCanvas(Vec2 screen) const = 0;
 };

@@ -39,6 +39,15 @@ Vec2 StickStep(const Input& in) {
     return std::abs(v.x) >= std::abs(v.y) ? Vec2(v.x > 0 ? 1.0f : -1.0f, 0.0f) : Vec2(0.0f, v.y > 0 ? 1.0f : -1.0f);
 }
 
+// Where the eye starts: the highest top edge, then the leftmost.
+Widget* FirstInReadingOrder(const std::vector<Widget*>& items) {
+    return *std::min_element(items.begin(), items.end(), [](const Widget* a, const Widget* b) {
+        const Vec4 ra = a->CanvasRect(), rb = b->CanvasRect();
+        const float ta = ra.y + ra.w, tb = rb.y + rb.w;
+        return ta != tb ? ta > tb : ra.x < rb.x;
+    });
+}
+
 }  // namespace
 
 bool IsWithin(const GameObject& o, const GameObject& root) {
@@ -124,7 +133,7 @@ std::vector<std::string> UiFocus::Frame(const Input& in, const std::vector<Widge
     if (step != Vec2(0.0f)) {
         if (!shown_ || !focus_) {
             // The first push shows where the focus is; it does not move it yet.
-            if (!focus_) focus_ = items.front();
+            if (!focus_) focus_ = FirstInReadingOrder(items);
             shown_ = true;
         } else if (auto* slider = dynamic_cast<Slider*>(focus_); slider && step.y == 0.0f) {
             slider->SetValue(slider->Value() + step.x * kSliderStep * (slider->maxValue - slider->minValue));

@@ -1,8 +1,8 @@
 #pragma once
 // Keyboard and gamepad focus in menus: on the topmost shown panel, the arrow keys, the d-pad and
 // the left stick move a focus among its shown buttons and sliders; Enter or gamepad A clicks the
-// focused button; left and right move a focused slider. The focus shows only once a key or the
-// pad moved it, and hides when a finger or the mouse presses.
+// focused button; left and right move a focused slider. It starts on the top-left one, shows
+// only once a key or the pad moved it, and hides when a finger or the mouse presses.
 #include <string>
 #include <vector>
 

@@ -267,19 +267,34 @@ void AddUiSteps(ScriptSteps& steps, UiSystem& ui) {
         return "";
     });
 
-    steps.Add("drag", "drag DX DY  (pixels)", [&ui](ScriptContext& ctx, const std::vector<std::string>& a) -> std::string {
-        if (a.size() != 2) return "usage: drag DX DY";
-        const Vec2 d(Number(a[0], "DX"), Number(a[1], "DY"));
-        Widget* field = LookField(ui);
-        if (!field) return "no touch-drag field is shown (mark its Widget with \"lookField\": true)";
+    steps.Add("drag", "drag [PATH] DX DY  (pixels; the look field, or the shown widget at PATH)",
+              [&ui](ScriptContext& ctx, const std::vector<std::string>& a) -> std::string {
+        if (a.size() != 2 && a.size() != 3) return "usage: drag [PATH] DX DY";
+        const Vec2 d(Number(a[a.size() - 2], "DX"), Number(a[a.size() - 1], "DY"));
+        Widget* field = nullptr;
+        if (a.size() == 3) {
+            std::string error;
+            GameObject* o = ctx.ResolveObject(a[0], error);
+            if (!o) return error;
+            field = o->GetComponent<Widget>();
+            if (!field) return "'" + o->Path() + "' has no widget to drag";
+            if (!o->ActiveInHierarchy()) return "'" + o->Path() + "' is hidden (its object is inactive)";
+        } else {
+            field = LookField(ui);
+            if (!field) return "no touch-drag field is shown (mark its Widget with \"lookField\": true)";
+        }
         const Vec2 start = ui.Mapping().ScreenCentre(*field);
         if (ui.TargetAt(start) != field)
-            return "the touch-drag field '" + field->Object().Path() + "' is covered by " + Describe(ui.TargetAt(start));
+            return "the widget '" + field->Object().Path() + "' is covered by " + Describe(ui.TargetAt(start));
         Input& in = ctx.engine.GetInput();
         const int id = Press(in, start);
-        ctx.RunFrames(1);  // down: the field takes the finger
-        Move(in, id, start + d);
-        ctx.RunFrames(1);  // the one frame of drag
+        ctx.RunFrames(1);  // down: the widget takes the finger
+        // The look field reads one frame of drag; a widget dragged about follows in a few moves.
+        const int moves = a.size() == 3 ? 4 : 1;
+        for (int i = 1; i <= moves; ++i) {
+            Move(in, id, start + d * (static_cast<float>(i) / moves));
+            ctx.RunFrames(1);
+        }
         Lift(in, id);
         ctx.RunFrames(1);
         return "";

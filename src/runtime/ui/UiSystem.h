@@ -26,6 +26,7 @@ public:
     void BeginFrame(Scene& scene, const Time& time) override;
 
     bool IsPointerOverWidget(int pointerId) const override;
+    Vec2 ToCanvas(Vec2 screen) const override { return Mapping().ToCanvas(screen); }
 
     CanvasMapping Mapping() const;
     // The topmost widget (latest in scene order) taking a pointer at this screen position, or nullptr.
