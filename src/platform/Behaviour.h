@@ -20,9 +20,10 @@ public:
     virtual void Start() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The base hooks note that a class does not use them, so the scene stops calling them.
+    virtual void Update() { unusedHooks_ |= UPDATE; }
+    virtual void LateUpdate() { unusedHooks_ |= LATE_UPDATE; }
+    virtual void FixedUpdate() { unusedHooks_ |= FIXED_UPDATE; }
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     // Pointer pressed on / released from a widget of this object.
@@ -88,7 +89,9 @@ private:
     }
     Scheduler& GetScheduler() const;
 
+    enum Hook : unsigned char { UPDATE = 1, LATE_UPDATE = 2, FIXED_UPDATE = 4 };
     bool enabled_ = true;
     bool started_ = false;
+    unsigned char unusedHooks_ = 0;  // frame hooks the class leaves empty
     std::vector<Operation> operations_;
 };

@@ -30,6 +30,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    ++activityChanges_;
     NoteChanged();
     if (scene_.IsLive()) {
         for (auto& c : components_) {

@@ -42,6 +42,9 @@ public:
     // Activating runs OnEnable (and creation, the first time) of the subtree's behaviours;
     // deactivating runs OnDisable and stops the sequences they started.
     void SetActive(bool active);
+    // Counts changes of any object's ActiveInHierarchy (every scene): unchanged, nothing was
+    // activated or deactivated, so per-object work that depends on it can wait.
+    static uint64_t ActivityChanges() { return activityChanges_; }
 
     // One watcher per object (the physics, on objects with colliders); nullptr for none.
     void SetWatcher(ObjectWatcher* w) { watcher_ = w; }
@@ -85,6 +88,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     ObjectWatcher* watcher_ = nullptr;
+    static inline uint64_t activityChanges_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

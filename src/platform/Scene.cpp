@@ -38,6 +38,7 @@ const std::vector<GameObject*>* Scene::ReferenceOf(const Component* c, const std
 
 void Scene::Activate() {
     behaviours_ = FindAll<Behaviour>();
+    fixedUpdaters_ = updaters_ = lateUpdaters_ = behaviours_;
     live_ = true;
     for (Behaviour* b : behaviours_)
         if (b->IsActiveAndEnabled()) b->OnEnable();
@@ -58,27 +59,36 @@ void Scene::StartPending() {
     }
 }
 
+void Scene::RunHook(std::vector<Behaviour*>& list, void (Behaviour::*hook)(), unsigned char bit) {
+    bool dropped = false;
+    for (size_t i = 0; i < list.size(); ++i) {  // by index: a hook may load objects, never behaviours
+        Behaviour* b = list[i];
+        if (!b->started_ || !b->IsActiveAndEnabled()) continue;
+        (b->*hook)();
+        dropped = dropped || (b->unusedHooks_ & bit);
+    }
+    if (dropped) std::erase_if(list, [bit](const Behaviour* b) { return (b->unusedHooks_ & bit) != 0; });
+}
+
 void Scene::FixedUpdate() {
     StartPending();
-    for (Behaviour* b : behaviours_)
-        if (b->started_ && b->IsActiveAndEnabled()) b->FixedUpdate();
+    RunHook(fixedUpdaters_, &Behaviour::FixedUpdate, Behaviour::FIXED_UPDATE);
 }
 
 void Scene::Update() {
     StartPending();
-    for (Behaviour* b : behaviours_)
-        if (b->started_ && b->IsActiveAndEnabled()) b->Update();
+    RunHook(updaters_, &Behaviour::Update, Behaviour::UPDATE);
 }
 
-void Scene::LateUpdate() {
-    for (Behaviour* b : behaviours_)
-        if (b->started_ && b->IsActiveAndEnabled()) b->LateUpdate();
-}
+void Scene::LateUpdate() { RunHook(lateUpdaters_, &Behaviour::LateUpdate, Behaviour::LATE_UPDATE); }
 
 void Scene::Discard() {
     live_ = false;
     scheduler_.Clear();
     behaviours_.clear();
+    fixedUpdaters_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     references_.clear();
     // Children before parents, so no transform outlives its parent's list.
     while (!objects_.empty()) objects_.pop_back();

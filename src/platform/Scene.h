@@ -68,12 +68,16 @@ public:
 
 private:
     void StartPending();
+    // Calls a frame hook on every started, active and enabled behaviour that may use it.
+    void RunHook(std::vector<Behaviour*>& list, void (Behaviour::*hook)(), unsigned char bit);
 
     std::string name_;
     Services services_;
     Scheduler scheduler_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // scene order, built on Activate
+    // Those whose class may use each frame hook, in scene order: the rest are dropped once seen.
+    std::vector<Behaviour*> fixedUpdaters_, updaters_, lateUpdaters_;
     std::unordered_map<const Component*, std::map<std::string, std::vector<GameObject*>>> references_;
     bool live_ = false;
     bool pendingStart_ = false;

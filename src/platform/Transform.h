@@ -23,14 +23,17 @@ public:
     const Quat& LocalRotation() const { return localRotation_; }
     const Vec3& LocalScale() const { return localScale_; }
     void SetLocalPosition(const Vec3& p) {
+        if (p == localPosition_) return;  // an unchanged pose moves nothing (animations re-apply theirs every frame)
         localPosition_ = p;
         Invalidate();
     }
     void SetLocalRotation(const Quat& r) {
+        if (r == localRotation_) return;
         localRotation_ = r;
         Invalidate();
     }
     void SetLocalScale(const Vec3& s) {
+        if (s == localScale_) return;
         localScale_ = s;
         Invalidate();
     }

@@ -33,6 +33,37 @@ TEST(Engine, CreationRunsOnceInSceneOrderAfterBindingAndOnFirstActivation) {
     EXPECT_EQ(w.ProbeOn("A")->updates, 4);
 }
 
+// Each logs the frame hooks its class uses; the scene stops calling the ones a class leaves empty.
+struct LateOnly : Behaviour {
+    void LateUpdate() override { Probe::sharedLog() += Object().Name() + ":late;"; }
+};
+struct FixedOnly : Behaviour {
+    void FixedUpdate() override { Probe::sharedLog() += Object().Name() + ":fixed;"; }
+};
+
+TEST(Engine, EveryUsedFrameHookRunsEachFrameInSceneOrderWhileEmptyOnesAreSkipped) {
+    CoreWorld w;
+    w.runtime->registry.Add<LateOnly>("LateOnly");
+    w.runtime->registry.Add<FixedOnly>("FixedOnly");
+    w.engine().GetTime().fixedDeltaTime = 1.0f / 60.0f;
+    ASSERT_EQ(w.LoadText(R"({"objects": [
+        {"name": "L1", "components": [ {"type": "LateOnly"} ]},
+        {"name": "F", "components": [ {"type": "FixedOnly"}, {"type": "Probe", "label": "f"} ]},
+        {"name": "L2", "components": [ {"type": "LateOnly"} ]},
+        {"name": "Off", "active": false, "components": [ {"type": "LateOnly"} ]} ]})"), "");
+    for (int frame = 0; frame < 3; ++frame) {
+        Probe::sharedLog().clear();
+        w.Frames(1);
+        EXPECT_EQ(Probe::sharedLog(), "F:fixed;L1:late;L2:late;") << "frame " << frame;
+    }
+    EXPECT_EQ(w.ProbeOn("F")->updates, 3);
+    // One activated later still gets its hook, after those before it in the scene.
+    w.scene().Find("Off")->SetActive(true);
+    Probe::sharedLog().clear();
+    w.Frames(1);
+    EXPECT_EQ(Probe::sharedLog(), "F:fixed;L1:late;L2:late;Off:late;");
+}
+
 TEST(Engine, AsyncLoadHoldsAtNinetyPercentAndCountsFramesWhilePaused) {
     CoreWorld w;
     ASSERT_EQ(w.LoadText(R"({"objects": [ {"name": "Old", "components": [ {"type": "Probe"} ]} ]})"), "");

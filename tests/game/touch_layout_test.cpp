@@ -116,7 +116,14 @@ struct TouchLayoutTest : ::testing::Test {
 TEST_F(TouchLayoutTest, TheEditorsCopiesMatchTheHudsControls) {
     Start();
     ExpectPlayable("at first");
-    for (const TouchControlKeys& k : TOUCH_CONTROLS) EXPECT_EQ(Proxy(k.object), Hud(k.object)) << k.object;
+    for (const TouchControlKeys& k : TOUCH_CONTROLS) {
+        EXPECT_EQ(Proxy(k.object), Hud(k.object)) << k.object;
+        const auto* copy = w.Get<Image>(EDITOR + "/Controls/" + k.object);
+        if (const auto* button = w.Get<Button>(std::string("HUD/Controls/") + k.object)) {
+            EXPECT_EQ(copy->picture, button->Image()) << k.object;
+            EXPECT_EQ(copy->color, button->color) << k.object;
+        }
+    }
 }
 
 TEST_F(TouchLayoutTest, ADraggedJoystickMovesTheHudAtOnceAndAtTheNextStart) {

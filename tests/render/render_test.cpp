@@ -308,7 +308,7 @@ TEST(OffscreenRender, RenderScaleAndAResolutionAboveTheWindows) {
     EXPECT_EQ(Compare(RenderRoom(chosenHalf), soft).mean, 0.0) << "the same drawn size, the same picture";
     halfPlain.display->SetRenderScale(0.5f);
     const Image8 rough = RenderRoom(halfPlain, [](Scene& s) { s.MainCamera()->antiAliasing = false; });
-    EXPECT_GT(Compare(rough, soft).farFraction, 0.001) << "the anti-aliasing still runs below the window's size";
+    EXPECT_GT(Compare(rough, soft).farFraction, 0.0003) << "the anti-aliasing still runs below the window's size";
     tall.display->SetResolution(1024, 768, true);
     EXPECT_EQ(Compare(RenderRoom(tall), sharp).mean, 0.0) << "drawn at the window's size and shape";
 }

@@ -34,6 +34,7 @@ void AudioSystem::SceneLoaded(Scene& scene) {
         }
         if (s->Object().ActiveInHierarchy()) s->Latch();
     }
+    latchedAt_ = GameObject::ActivityChanges();
 }
 
 void AudioSystem::SceneUnloading(Scene&) {
@@ -42,9 +43,13 @@ void AudioSystem::SceneUnloading(Scene&) {
 }
 
 void AudioSystem::AfterUpdate(Scene& scene, const Time& time) {
+    // A latch only acts on a source whose object was activated or deactivated since the last.
+    const bool latch = latchedAt_ != GameObject::ActivityChanges();
+    latchedAt_ = GameObject::ActivityChanges();
+    if (!latch && !mixer_) return;
     const Camera* camera = mixer_ ? scene.MainCamera() : nullptr;  // once a frame: it walks the scene
     for (ClipSource* s : sources_) {
-        s->Latch();
+        if (latch) s->Latch();
         if (mixer_) Voice(*s, camera, time);
     }
 }

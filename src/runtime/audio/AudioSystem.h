@@ -51,4 +51,5 @@ private:
     float master_ = 1.0f;
     std::array<float, SOUND_GROUP_COUNT> groups_{1.0f, 1.0f, 1.0f, 1.0f};
     std::vector<ClipSource*> sources_;  // of the current scene
+    uint64_t latchedAt_ = 0;            // GameObject::ActivityChanges() when the sources were last latched
 };

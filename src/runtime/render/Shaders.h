@@ -11,11 +11,14 @@ layout(location = 4) in vec3 aEmissive;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
+uniform vec3 uCameraPos;
+uniform float uFogDensity;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
 out vec3 vEmissive;
+out float vFog;  // 1 clear .. 0 all fog: per vertex, as meshes come in pieces of a few metres
 void main() {
     vColor = aColor;
     vEmissive = aEmissive;
@@ -23,12 +26,13 @@ void main() {
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUV = aUV;
+    vFog = exp(-uFogDensity * length(uCameraPos - world.xyz));
     gl_Position = uViewProj * world;
 }
 )";
 
-// Per-pixel point and spot lights, ambient, emissive and exponential fog; colours are given
-// in display (gamma) space and lit in linear space. Built once per light count (LIGHTS): a
+// Per-pixel point and spot lights, ambient, emissive and exponential fog (its factor from the
+// vertices); colours are given in display (gamma) space and lit in linear space. Built once per light count (LIGHTS): a
 // software rasteriser runs every branch for every pixel, so a light costs what the loop holds,
 // not what reaches the pixel; each draw takes the program for the lights that reach it, with the
 // cone only when a spot is among them (SPOTS).
@@ -38,14 +42,13 @@ in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
 in vec3 vEmissive;
+in float vFog;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
 uniform sampler2D uTex;
 uniform float uTexScale;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
-uniform float uFogDensity;
-uniform vec3 uCameraPos;
 uniform float uEncode;  // 0.5 / brightness gamma: linear to display
 #if LIGHTS > 0
 uniform vec4 uLightPos[LIGHTS];    // xyz, 1 / range^2
@@ -78,8 +81,7 @@ void main() {
     }
 #endif
     vec3 color = base * light + toLinear(uEmissive + vEmissive);
-    float fog = exp(-uFogDensity * length(uCameraPos - vWorld));
-    color = mix(toLinear(uFogColor), color, fog);
+    color = mix(toLinear(uFogColor), color, vFog);
     fragColor = vec4(pow(max(color, vec3(0.0)), vec3(uEncode)), uColor.a * vColor.a);
 }
 )";
@@ -106,9 +108,10 @@ out vec4 fragColor;
 void main() { fragColor = texture(uScene, vUV); }
 )";
 
-// FXAA-style edge smoothing: finds the local edge direction from luma and blends along it. The
-// centre and corner lumas are read unfiltered (texelFetch costs a quarter of a filtered read on a
-// software rasteriser); only the blend along the edge is filtered.
+// FXAA-style edge smoothing: finds the local edge direction from the corners' luma and blends two
+// filtered reads along it. The corners are read unfiltered (texelFetch costs a quarter of a
+// filtered read on a software rasteriser); the wider second blend of full FXAA is left out: it
+// costs a fifth of the frame there for a little more smoothing of long, shallow edges.
 inline const char* kAntiAliasingFragment = R"(
 in vec2 vUV;
 uniform sampler2D uScene;
@@ -121,22 +124,16 @@ float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
     ivec2 last = textureSize(uScene, 0) - 1;
     ivec2 p = clamp(ivec2(vUV / uInvSize), ivec2(0), last);
-    float lM = luma(texelFetch(uScene, p, 0).rgb);
     float lNW = luma(texelFetch(uScene, clamp(p + ivec2(-1, -1), ivec2(0), last), 0).rgb);
     float lNE = luma(texelFetch(uScene, clamp(p + ivec2(1, -1), ivec2(0), last), 0).rgb);
     float lSW = luma(texelFetch(uScene, clamp(p + ivec2(-1, 1), ivec2(0), last), 0).rgb);
     float lSE = luma(texelFetch(uScene, clamp(p + ivec2(1, 1), ivec2(0), last), 0).rgb);
-    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
-    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
     vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
     float reduce = max((lNW + lNE + lSW + lSE) * 0.25 * REDUCE_MUL, REDUCE_MIN);
     float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir * rcpMin, vec2(-SPAN_MAX), vec2(SPAN_MAX)) * uInvSize;
-    vec3 a = 0.5 * (texture(uScene, vUV + dir * (1.0 / 3.0 - 0.5)).rgb +
+    vec3 c = 0.5 * (texture(uScene, vUV + dir * (1.0 / 3.0 - 0.5)).rgb +
                     texture(uScene, vUV + dir * (2.0 / 3.0 - 0.5)).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUV - dir * 0.5).rgb + texture(uScene, vUV + dir * 0.5).rgb);
-    float lB = luma(b);
-    vec3 c = (lB < lMin || lB > lMax) ? a : b;
     fragColor = vec4(c, 1.0);
 }
 )";
