@@ -130,9 +130,9 @@ TEST_F(TouchLayoutTest, ADraggedJoystickMovesTheHudAtOnceAndAtTheNextStart) {
     Start();
     OpenEditor();
     const Vec4 before = Hud("Joystick");
-    ASSERT_EQ(w.Step("drag", {EDITOR + "/Controls/Joystick", "250", "120"}), "");
+    ASSERT_EQ(w.Step("drag", {EDITOR + "/Controls/Joystick", "150", "200"}), "");
     const Vec4 after = Hud("Joystick");
-    EXPECT_EQ(Centre(after), Centre(before) + Vec2(250, 120)) << "the HUD's stick follows the drag live";
+    EXPECT_EQ(Centre(after), Centre(before) + Vec2(150, 200)) << "the HUD's stick follows the drag live";
     EXPECT_EQ(Proxy("Joystick"), after);
     EXPECT_EQ(w.prefs().GetInt(CUSTOM, 0), 1);
     EXPECT_FLOAT_EQ(w.prefs().GetFloat("touchjoystickx", 0.0f), Centre(after).x);

@@ -23,6 +23,7 @@ inline constexpr TouchControlKeys TOUCH_CONTROLS[] = {
     {"SixthSenseButton", "touchsixthsensex", "touchsixthsensey", "touchsixthsensesize"},
     {"MapButton", "touchmapx", "touchmapy", "touchmapsize"},
     {"PauseButton", "touchpausex", "touchpausey", "touchpausesize"},
+    {"EscapeTrapButton", "touchtrapx", "touchtrapy", "touchtrapsize"},
 };
 
 namespace touch_layout {

@@ -52,6 +52,7 @@ inline constexpr StoredKey STORED_KEYS[] = {
     {"touchsixthsensex", true, 0, 1280}, {"touchsixthsensey", true, 0, 720}, {"touchsixthsensesize", true, 0.6, 1.6},
     {"touchmapx", true, 0, 1280}, {"touchmapy", true, 0, 720}, {"touchmapsize", true, 0.6, 1.6},
     {"touchpausex", true, 0, 1280}, {"touchpausey", true, 0, 720}, {"touchpausesize", true, 0.6, 1.6},
+    {"touchtrapx", true, 0, 1280}, {"touchtrapy", true, 0, 720}, {"touchtrapsize", true, 0.6, 1.6},
     {"brightness", true, 0, 1},
     {"fieldofview", true, 50, 100},
     {"brightnesschecked", false, 0, 1},

@@ -20,6 +20,7 @@
 #include "runtime/render/Mesh.h"
 #include "runtime/render/Model.h"
 #include "runtime/render/Shaders.h"
+#include "runtime/render/TextureCache.h"
 #include "runtime/render/Textures.h"
 #include "runtime/ui/Canvas.h"
 
@@ -309,22 +310,30 @@ Renderer::GpuMesh Renderer::Upload(const MeshData& data) {
 GLuint Renderer::TextureFor(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second;
-    std::vector<uint8_t> rgba;
-    int size = kTextureSize;
-    if (name.empty() || !GenerateTexture(name, size, rgba)) {
-        size = 1;
-        rgba.assign(4, 255);  // plain: the material's colour alone
+    auto upload = [&](const std::string& key, int size, const uint8_t* rgba) {
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);  // half the cost of trilinear on a CPU rasteriser
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        return textures_[key] = t;
+    };
+    if (!surfacesMade_) {
+        // All at once, from the cache when it holds them: a scene uses most of them.
+        surfacesMade_ = true;
+        std::string problem;
+        const SurfaceTextures all = LoadSurfaceTextures(textureCache, kTextureSize, problem);
+        if (!problem.empty()) Warn("texture cache", "Renderer: texture cache " + problem);
+        for (size_t i = 0; i < all.rgba.size(); ++i) upload(TextureNames()[i], all.size, all.rgba[i].data());
+        it = textures_.find(name);
+        if (it != textures_.end()) return it->second;
     }
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);  // half the cost of trilinear on a CPU rasteriser
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    return textures_[name] = t;
+    const uint8_t white[4] = {255, 255, 255, 255};  // plain: the material's colour alone
+    return upload(name, 1, white);
 }
 
 const Renderer::ModelMeshes* Renderer::ModelFor(const std::string& name, const std::string& who) {

@@ -68,6 +68,7 @@ public:
     bool touchControls = true;  // the on-screen joysticks; hidden while keys or a gamepad drive
     bool gentleFlicker = false; // flash reduction: lamps flicker softly, without drop-outs
     bool debugShapes = false;   // every collider as lines: statics grey, triggers yellow, bodies cyan
+    std::string textureCache;   // file of the generated surface textures; empty: made at every start
     FrameStats& Stats() { return stats_; }
 
 private:
@@ -185,6 +186,7 @@ private:
 
     std::map<std::string, TiledMesh> meshes_;
     std::map<std::string, GLuint> textures_;
+    bool surfacesMade_ = false;
     std::map<std::string, std::unique_ptr<ModelMeshes>> models_;  // nullptr: failed to load
     std::set<std::string> warned_;
     std::vector<StaticBatch> batches_;

@@ -15,4 +15,7 @@ public:
 private:
     std::vector<ClipAnimation*> animations_;
     std::vector<ParticleEmitter*> emitters_;
+    // GameObject::ActivityChanges() as the last pass over the clips began: while it holds, every
+    // clip has seen its object's state, and only the playing ones have anything to do.
+    uint64_t activityMark_ = 0;
 };
