@@ -53,6 +53,26 @@ TEST(Hud, EachItemAndControlHasAPictureAndAPlaceOfItsOwn) {
     EXPECT_GE(owner.size(), 14u) << "seven items and seven controls";
 }
 
+// Read at 64 px on a phone, a picture needs strokes of three pixels or more: most of it must
+// survive taking one pixel off every edge, and it must fill a fair part of its square.
+TEST(Hud, EveryPictureKeepsBoldStrokesAt64Pixels) {
+    constexpr int kSize = 64;
+    for (const std::string& name : PictureNames()) {
+        std::vector<uint8_t> mask;
+        ASSERT_TRUE(GeneratePicture(name, kSize, mask)) << name;
+        auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < kSize && y < kSize && mask[y * kSize + x] >= 128; };
+        int covered = 0, inner = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                if (!in(x, y)) continue;
+                ++covered;
+                if (in(x - 1, y) && in(x + 1, y) && in(x, y - 1) && in(x, y + 1)) ++inner;
+            }
+        EXPECT_GT(covered, kSize * kSize / 8) << name << " covers " << covered << " pixels";
+        EXPECT_GT(inner, covered * 6 / 10) << name << ": " << inner << " of " << covered << " pixels inside its strokes";
+    }
+}
+
 const char* kPlan = R"({"objects": [
   {"name": "Building", "children": [
     {"name": "Ward1", "children": [
