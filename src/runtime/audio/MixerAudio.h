@@ -1,10 +1,14 @@
 #pragma once
 // SDL2_mixer voices for the audio sources. Channels are started, stopped, paused and mixed by
-// the audio subsystem; each channel remembers which source it voices.
+// the audio subsystem; each channel remembers which source it voices. The mix is summed in float
+// and passes the master bus limiter before it reaches the device.
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "runtime/audio/Limiter.h"
 
 struct Mix_Chunk;
 
@@ -33,10 +37,13 @@ public:
     // volume 0..1, pan -1..1.
     void SetMix(int channel, float volume, float pan);
     int PlayingChannels() const;
+    // The master bus limiter (runs on the audio thread; null until the device is open).
+    const Limiter* MasterLimiter() const { return limiter_.get(); }
 
 private:
     bool open_ = false;
     std::string driver_;
+    std::unique_ptr<Limiter> limiter_;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::vector<const void*> owners_;  // per channel
     std::set<std::string> failed_;     // clips whose file did not decode, reported once
