@@ -13,6 +13,7 @@ data=$(mktemp -d)
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" \
   "$build/nightward" --windowed --size 640x360 --data-dir "$data" "$@" 2>/dev/null
 rm -rf "$data"
-sox -t raw -r 44100 -e signed -b 16 -c 2 "$raw" "$out.wav"
+# The game mixes in float (its limiter keeps it under full scale); the WAV is 16-bit.
+sox -t raw -r 44100 -e floating-point -b 32 -c 2 "$raw" -b 16 "$out.wav"
 sox "$out.wav" -n remix 1,2 spectrogram -x 1200 -y 320 -z 90 -t "$(basename "$out")" -o "$out.png"
 sox "$out.wav" -n remix 1,2 stats 2>&1 | grep -E "RMS lev dB|Pk lev dB"

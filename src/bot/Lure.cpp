@@ -25,12 +25,16 @@ bool Bot::NurseTrapped() const { return Now() < trappedUntil_; }
 
 bool Bot::LureIntoRoom() {
     if (options_.difficulty == GHOST || NurseTrapped()) return true;
+    // Faster than our walk, she is passed in the room only while a shot slows her.
+    const bool caged = Active("Building/Storeroom/Items/FuelCage/GoodCage") && !Get("fuelcollected") && !Get("fuelplaced");
+    const int spare = Get("shellcount") - (caged ? 1 : 0);
+    if (options_.difficulty == HARD && spare < 1) return false;
     // The nearest ward we reach well ahead of her.
     const Vec3 at = PlayerAt(), nurse = Where("Nurse");
     const Waypoint* best = nullptr;
     for (const char* name : LURE_ROOMS) {
         const Waypoint* w = route_.Find(name);
-        if (Flat(nurse, w->at) < Flat(at, w->at) * NurseSpeedRatio() + ROOM_LEAD_METRES) continue;
+        if (Flat(nurse, w->at) < Flat(at, w->at) * NurseSpeedRatio() + RoomLead()) continue;
         if (!best || Flat(at, w->at) < Flat(at, best->at)) best = w;
     }
     if (!best) return false;
@@ -65,8 +69,7 @@ bool Bot::LureIntoRoom() {
         return false;
     }
     // A shell stays for the fuel can's cage.
-    const bool caged = Active("Building/Storeroom/Items/FuelCage/GoodCage") && !Get("fuelcollected") && !Get("fuelplaced");
-    if (Get("shellcount") > (caged ? 1 : 0)) {
+    if (spare > 0) {
         Try("aim", {"Nurse"});
         Try("fire", {"normal"});
     }
@@ -84,9 +87,11 @@ bool Bot::LureIntoRoom() {
     if (DayOver()) return false;
     if (!Offered()) Reenter(Vec3(door.x, 0.0f, door.z - inward * OUTSIDE_METRES), 0.25f);
     if (!Try("use", {})) return false;
-    Do("frames", {"3"});
+    // Held, she stands: one that still walks was not inside when the room closed.
+    const Vec3 shut = Where("Nurse");
+    Do("wait", {"0.5"});
     const Vec3 held = Where("Nurse");
-    const bool inside = (held.z - door.z) * inward > 0.2f;
+    const bool inside = (held.z - door.z) * inward > 0.2f && Flat(shut, held) < 0.2f;
     Trace(std::string("shut the door on her: she is ") + (inside ? "inside" : "outside") + " at " + Num(held.x) + "," +
           Num(held.z));
     if (inside) trappedUntil_ = Now() + TRAP_HOLD_SECONDS;

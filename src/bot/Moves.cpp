@@ -44,10 +44,13 @@ bool Bot::Hop(const Vec3& to, float within) {
 }
 
 bool Bot::Hurry() const {
-    if (options_.difficulty == GHOST) return false;
-    if (running_ || evading_ > 0) return true;
+    if (options_.difficulty == GHOST || Winded()) return false;
+    if (running_ || evading_ > 0 || options_.difficulty == HARD) return true;
     return !NurseHeld() && (NurseFollowing() || Flat(Where("Nurse"), PlayerAt()) < HURRY_METRES);
 }
+
+// Short of breath (a player hears it): the run is spent.
+bool Bot::Winded() const { return Do("expect-playing", {"Player/Breathing", "true"}).empty(); }
 
 bool Bot::Step(const Vec3& to, float within) {
     std::vector<std::string> args = {Num(to.x), "0", Num(to.z), Num(within)};
@@ -58,22 +61,32 @@ bool Bot::Step(const Vec3& to, float within) {
 bool Bot::NurseFollowing() const { return Do("call", {"Nurse", "IsFollowing", "=", "true"}).empty(); }
 bool Bot::NurseHeld() const { return NurseTrapped() || Do("call", {"Nurse", "IsFrozen", "=", "true"}).empty(); }
 
-// She chases us and is close, or stands nearer than we do to where we go next.
+// She chases us and is close, or stands nearer than we do to where we go next, or will catch
+// us from behind before we are there.
 bool Bot::Threatened(const Vec3& next) const {
     if (options_.difficulty == GHOST || NurseHeld()) return false;
     const Vec3 nurse = Where("Nurse"), at = PlayerAt();
     const float d = Flat(nurse, at);
     // Not chasing, she may still stand on our way (stuck where she was put this morning).
     if (!NurseFollowing()) return d < AHEAD_METRES && Flat(nurse, next) < Flat(at, next) + 1.0f;
-    // Behind us she loses ground (we walk faster than she does but for her sprints): only her
-    // standing on our way, or at our heels, sends us into hiding.
-    return d < HEELS_METRES || (d < AHEAD_METRES && Flat(nurse, next) < Flat(at, next) + 1.0f);
+    if (d < HEELS_METRES || (d < AHEAD_METRES && Flat(nurse, next) < Flat(at, next) + 1.0f)) return true;
+    // Faster than our walk, she closes in: hide while a room is still ours.
+    return NurseSpeedRatio() > 1.0f && Gain(PathMetres(at, goal_)) > PathMetres(nurse, at) - HEELS_METRES;
 }
 
-// Her walking speed over ours.
+// Ahead of her at a door by this much, we shut it before she comes.
+float Bot::RoomLead() const { return NurseSpeedRatio() > 1.0f ? HARD_ROOM_LEAD_METRES : ROOM_LEAD_METRES; }
+
+// What she gains on us over a walk of this many metres, her sprint included.
+float Bot::Gain(float metres) const { return std::max(0.0f, metres * (NurseSpeedRatio() - 1.0f)) + SPRINT_GAIN_METRES; }
+
+float Bot::PathMetres(const Vec3& from, const Vec3& to) const { return route_.Metres(from, to); }
+
+// Her walking speed over ours: at a run while the breath lasts (on hard, where we run).
 float Bot::NurseSpeedRatio() const {
-    constexpr float RATIOS[] = {3.0f / 5.0f, 4.0f / 5.0f, 5.5f / 5.0f, 1.0f};
-    return RATIOS[options_.difficulty];
+    constexpr float SPEEDS[] = {3.0f, 4.0f, 5.5f, 4.0f};
+    const float ours = options_.difficulty == HARD && !Winded() ? RUN_SPEED : WALK_SPEED;
+    return SPEEDS[options_.difficulty] / ours;
 }
 
 // Into the nearest ward she cannot reach first; inside its room zone she gives up the chase.
@@ -92,7 +105,7 @@ void Bot::Evade() {
         if (w.door.empty() || (w.name == "NurseDoor" && !Get("nursekeycollected"))) continue;
         // A room she reaches on our heels is a trap: she walks in after us and finds us.
         const float mine = Flat(at, w.at), hers = Flat(nurse, w.at);
-        const float score = mine + (hers < mine * NurseSpeedRatio() + ROOM_LEAD_METRES ? 100.0f : 0.0f);
+        const float score = mine + (hers < mine * NurseSpeedRatio() + RoomLead() ? 100.0f : 0.0f);
         if (score < bestScore) bestScore = score, best = &w;
     }
     if (best) {
@@ -113,7 +126,7 @@ bool Bot::PassDoor(const Waypoint& w, bool intoRoom) {
     const bool watched = options_.difficulty != GHOST;
     if (watched && !entering) WaitClear(w.at);
     if (watched && entering && intoRoom && evading_ == 0 && NurseFollowing() && !NurseHeld() &&
-        Flat(Where("Nurse"), w.at) < Flat(PlayerAt(), w.at) * NurseSpeedRatio() + ROOM_LEAD_METRES) {
+        Flat(Where("Nurse"), w.at) < Flat(PlayerAt(), w.at) * NurseSpeedRatio() + RoomLead()) {
         Evade();
         return false;
     }
@@ -141,14 +154,23 @@ bool Bot::PassDoor(const Waypoint& w, bool intoRoom) {
 void Bot::WaitClear(const Vec3& door) {
     float waited = 0.0f;
     for (; waited < HIDE_MAX_SECONDS && !DayOver(); waited += 1.0f) {
-
-        // Away from the door, and not on our way: she comes after us as soon as we are out.
         if (NurseHeld()) break;
         const Vec3 nurse = Where("Nurse");
-        const bool behind = Flat(nurse, goal_) > Flat(door, goal_) + BEHIND_METRES || Flat(door, goal_) < SAFE_METRES;
-        if (Flat(nurse, door) > SAFE_METRES && !NurseFollowing() && behind) break;
-        // Past the patience, go unless she stands at the door.
-        if (waited >= HIDE_PATIENCE_SECONDS && Flat(nurse, door) > THREAT_METRES + 3.0f && !NurseFollowing()) break;
+        if (NurseSpeedRatio() > 1.0f) {
+            // Faster than our walk: coming after us rather than across our way, and so far back
+            // that she does not catch us before we are there (she follows as soon as we are out).
+            const float trip = PathMetres(door, goal_), gap = PathMetres(nurse, door);
+            const bool behind = PathMetres(nurse, goal_) > trip + Gain(trip) || trip < CLEAR_METRES;
+            const bool go = !NurseFollowing() && gap > Gain(trip) + CLEAR_METRES && behind;
+            if (go) Trace("out: she is " + Num(gap) + " m from the door, " + Num(PathMetres(nurse, goal_)) + " m from where we go, " + Num(trip) + " m away");
+            if (go) break;
+        } else {
+            // Away from the door, and not on our way: she comes after us as soon as we are out.
+            const bool behind = Flat(nurse, goal_) > Flat(door, goal_) + BEHIND_METRES || Flat(door, goal_) < SAFE_METRES;
+            if (Flat(nurse, door) > SAFE_METRES && !NurseFollowing() && behind) break;
+            // Past the patience, go unless she stands at the door.
+            if (waited >= HIDE_PATIENCE_SECONDS && Flat(nurse, door) > THREAT_METRES + 3.0f && !NurseFollowing()) break;
+        }
         Do("wait", {"1"});
     }
     Trace("waited " + Num(waited) + " s: she is " + Num(Flat(Where("Nurse"), door)) + " m from the door" +

@@ -29,15 +29,19 @@ inline constexpr float DAY_START_SECONDS = 20.0f;   // the day banner before the
 inline constexpr float END_SCREEN_SECONDS = 40.0f;  // the death or victory sequence up to its button
 inline constexpr float DOOR_STANDOFFS[] = {0.8f, 0.45f};  // metres in front of a door where its zone offers it
 inline constexpr float REENTER_STEP = 1.6f;         // metres back out of a zone to walk into it again
-inline constexpr int GHOST = 3;
+inline constexpr int HARD = 2, GHOST = 3;
+inline constexpr float WALK_SPEED = 5.0f, RUN_SPEED = 7.0f;  // metres per second
 inline constexpr float HOP_METRES = 2.5f;          // a walk looks round for the Nurse this often
 inline constexpr float THREAT_METRES = 7.0f;       // she chases and is this close: hide
 inline constexpr float HURRY_METRES = 12.0f;       // she is this close: walk at a run
+inline constexpr float SPRINT_GAIN_METRES = 7.5f;  // her sprint over our walk: 1.5 m/s for 5 s
+inline constexpr float CLEAR_METRES = 8.0f;        // kept between her and us on top of what she gains
 inline constexpr float HEELS_METRES = 3.0f;        // she is this close: hide whatever the way
 inline constexpr float ROOM_LEAD_METRES = 6.0f;    // ahead of her at a door, to shut it before she comes
+inline constexpr float HARD_ROOM_LEAD_METRES = 10.0f;  // the same when she is faster than our walk
 inline constexpr float AHEAD_METRES = 16.0f;       // she chases and stands this close, nearer our way
 inline constexpr float SAFE_METRES = 14.0f;        // hidden until she is this far and has given up
-inline constexpr float HIDE_PATIENCE_SECONDS = 45.0f;  // then go when she is not at the door
+inline constexpr float HIDE_PATIENCE_SECONDS = 45.0f;  // then go when she is not close, wherever she is
 inline constexpr float HIDE_MAX_SECONDS = 300.0f;
 inline constexpr float BEHIND_METRES = 4.0f;       // she is this much farther than we are from where we go
 inline constexpr float HIDE_DEPTH_METRES = 0.8f;   // into the room from its door: in reach of the door,
@@ -136,11 +140,15 @@ private:
     // One walk step to a floor point; at a run while hiding, luring or with her after us.
     bool Step(const Vec3& to, float within);
     bool Hurry() const;
+    bool Winded() const;
     bool NurseFollowing() const;
     bool NurseHeld() const;
     bool Threatened(const Vec3& next) const;
     void Evade();
     float NurseSpeedRatio() const;
+    float Gain(float metres) const;
+    float RoomLead() const;
+    float PathMetres(const Vec3& from, const Vec3& to) const;
     void Reenter(const Vec3& target, float within);
     bool PassAxe(const Waypoint& from, const Waypoint& to);
 

@@ -26,6 +26,9 @@ constexpr Area AREAS[] = {
 
 float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+constexpr float BORDER_METRES = 2.5f;
+constexpr float EDGE = 0.5f;  // metres: a waypoint this close to an area's edge is reached from inside it
+
 }  // namespace
 
 Route::Route() {
@@ -118,6 +121,49 @@ std::string Route::AreaAt(const Vec3& p) const {
     return "";
 }
 
+// The waypoints a point of an area is walked to from directly: a room's door, else every
+// waypoint of its open area (and those on its border).
+std::vector<int> Route::Entries(const Vec3& p) const {
+    const std::string area = AreaAt(p);
+    for (const Area& a : AREAS)
+        if (area == a.name && *a.entry) return {static_cast<int>(Find(a.entry) - points_.data())};
+    std::vector<int> out;
+    for (const Area& a : AREAS) {
+        if (area != a.name) continue;
+        for (size_t i = 0; i < points_.size(); ++i) {
+            const Vec3& w = points_[i].at;
+            if (w.x >= a.x0 - EDGE && w.x <= a.x1 + EDGE && w.z >= a.z0 - EDGE && w.z <= a.z1 + EDGE)
+                out.push_back(static_cast<int>(i));
+        }
+    }
+    if (out.empty()) out.push_back(Entry(p));
+    return out;
+}
+
+float Route::Metres(const Vec3& from, const Vec3& to) const {
+    const std::string a = AreaAt(from);
+    if (!a.empty() && a == AreaAt(to)) return Flat(from, to);
+    std::vector<float> cost(points_.size(), std::numeric_limits<float>::max());
+    using Item = std::pair<float, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    for (int i : Entries(from)) {
+        cost[i] = Flat(from, points_[i].at);
+        open.push({cost[i], i});
+    }
+    while (!open.empty()) {
+        const auto [c, i] = open.top();
+        open.pop();
+        if (c > cost[i]) continue;
+        for (int j : links_[i]) {
+            const float cj = c + Flat(points_[i].at, points_[j].at);
+            if (cj < cost[j]) cost[j] = cj, open.push({cj, j});
+        }
+    }
+    float best = std::numeric_limits<float>::max();
+    for (int i : Entries(to)) best = std::min(best, cost[i] + Flat(points_[i].at, to));
+    return best;
+}
+
 int Route::Entry(const Vec3& p) const {
     const std::string area = AreaAt(p);
     for (const Area& a : AREAS)
@@ -127,7 +173,8 @@ int Route::Entry(const Vec3& p) const {
     float bestDistance = std::numeric_limits<float>::max();
     for (size_t i = 0; i < points_.size(); ++i) {
         const float d = Flat(points_[i].at, p);
-        const bool sameArea = area.empty() || AreaAt(points_[i].at) == area;
+        // A waypoint on the line between two open areas serves both.
+        const bool sameArea = area.empty() || AreaAt(points_[i].at) == area || d < BORDER_METRES;
         if (sameArea && d < bestDistance) bestDistance = d, best = static_cast<int>(i);
     }
     return best;

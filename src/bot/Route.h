@@ -25,11 +25,15 @@ public:
     std::string AreaAt(const Vec3& p) const;
     // Waypoints from `from` to `to`, ending with `to` itself.
     std::vector<Leg> Plan(const Vec3& from, const Vec3& to) const;
+    // The length of the shortest walk between two floor points along the waypoints (straight
+    // within one open area).
+    float Metres(const Vec3& from, const Vec3& to) const;
     const std::vector<Waypoint>& Points() const { return points_; }
     const Waypoint* Find(const std::string& name) const;
 
 private:
     int Entry(const Vec3& p) const;  // the waypoint a point of an area is walked to from
+    std::vector<int> Entries(const Vec3& p) const;
     std::vector<Waypoint> points_;
     std::vector<std::vector<int>> links_;
 };

@@ -89,3 +89,27 @@ TEST(BotRoute, AreasFollowTheFloorPlan) {
 }
 
 }  // namespace
+
+namespace {
+
+// How far the Nurse has to walk to us: what the bot weighs before it leaves a room.
+TEST(BotRoute, WalkingMetresFollowTheWaysNotTheWalls) {
+    const Route route;
+    const struct {
+        Vec3 from, to;
+        float least, most;  // metres
+    } cases[] = {
+        {{37.5f, 0, 16.7f}, {46.5f, 0, 18.0f}, 9.0f, 14.0f},    // across the Hall to Ward6's door: nearly straight
+        {{10.6f, 0, 24.2f}, {10.6f, 0, 15.8f}, 14.5f, 16.0f},  // Ward1 to Ward3 cabinet: by both doors, not 8.4 m through the walls
+        {{32.0f, 0, 20.0f}, {32.0f, 0, 20.0f}, 0.0f, 0.01f},    // where one stands
+        {{32.0f, 0, 44.0f}, {31.5f, 0, 2.4f}, 41.0f, 46.0f},    // the Storeroom to the exit, down the middle
+    };
+    for (const auto& c : cases) {
+        const float m = route.Metres(c.from, c.to);
+        EXPECT_GE(m, c.least) << route.AreaAt(c.from) << " -> " << route.AreaAt(c.to);
+        EXPECT_LE(m, c.most) << route.AreaAt(c.from) << " -> " << route.AreaAt(c.to);
+        EXPECT_NEAR(route.Metres(c.to, c.from), m, 0.01f) << "the same both ways";
+    }
+}
+
+}  // namespace

@@ -3,9 +3,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cmath>
-#include <mutex>
-
 #include "audio_support.h"
 
 namespace {
@@ -97,45 +94,6 @@ TEST_F(MixerTest, RestartAndSceneChange) {
 
 namespace {
 
-// What the mixer sends to the device, as SDL_mixer hands it to its post-mix hook: the RMS of
-// the signed 16-bit samples since the last Reset.
-class OutputTap {
-public:
-    OutputTap() { Mix_SetPostMix(&OutputTap::Hear, this); }
-    ~OutputTap() { Mix_SetPostMix(nullptr, nullptr); }
-    void Reset() {
-        std::lock_guard lock(m_);
-        squares_ = 0.0;
-        samples_ = 0;
-    }
-    // Waits until `samples` samples were mixed (the dummy device consumes them in real time);
-    // -1 when none come.
-    double Rms(long samples) {
-        for (int tries = 0; tries < 500; ++tries) {
-            {
-                std::lock_guard lock(m_);
-                if (samples_ >= samples) return std::sqrt(squares_ / samples_);
-            }
-            SDL_Delay(10);
-        }
-        return -1.0;
-    }
-
-private:
-    static void Hear(void* self, Uint8* stream, int bytes) {
-        auto& tap = *static_cast<OutputTap*>(self);
-        const auto* s = reinterpret_cast<const Sint16*>(stream);
-        double sum = 0.0;
-        for (int i = 0; i < bytes / 2; ++i) sum += double(s[i]) * s[i];
-        std::lock_guard lock(tap.m_);
-        tap.squares_ += sum;
-        tap.samples_ += bytes / 2;
-    }
-    std::mutex m_;
-    double squares_ = 0.0;
-    long samples_ = 0;
-};
-
 // One looping source in each group, all in the middle of the head.
 const char* kGroups = R"({ "objects": [
   { "name": "Camera", "components": [ { "type": "Camera" } ] },
@@ -152,7 +110,7 @@ TEST(MixerGroups, AGroupAtZeroIsSilentInTheOutputAndTheOthersSoundOn) {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     ASSERT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);
-    ASSERT_EQ(format, AUDIO_S16SYS) << "the tap reads 16-bit samples";
+    ASSERT_EQ(format, AUDIO_F32SYS) << "the tap reads float samples";
     ASSERT_EQ(w.Load(kGroups), "");
     OutputTap tap;
     constexpr long kSamples = 8192;  // a tenth of a second of stereo

@@ -16,12 +16,20 @@ bool TryOpen(std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Float, and kept float whatever the device takes (SDL converts after the mix): a float sum
+    // does not saturate, so the limiter sees the true peaks.
+    if (Mix_OpenAudioDevice(44100, AUDIO_F32SYS, 2, 1024, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     return true;
+}
+
+void Limit(int, void* stream, int bytes, void* limiter) {
+    auto& l = *static_cast<Limiter*>(limiter);
+    l.Process(static_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)) / l.Channels());
 }
 
 }  // namespace
@@ -45,6 +53,11 @@ bool MixerAudio::Open(std::string& notes) {
         }
     }
     open_ = true;
+    int frequency = 44100, channels = 2;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    limiter_ = std::make_unique<Limiter>(frequency, channels);
+    Mix_RegisterEffect(MIX_CHANNEL_POST, &Limit, nullptr, limiter_.get());
     driver_ = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
     owners_.assign(static_cast<size_t>(Mix_AllocateChannels(kChannels)), nullptr);
     return true;
@@ -110,10 +123,8 @@ void MixerAudio::Pause(int channel, bool paused) {
 
 void MixerAudio::SetMix(int channel, float volume, float pan) {
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    // Balance law: the centre keeps both sides at full, the far side fades to a fifth.
-    const float p = std::clamp(pan, -1.0f, 1.0f);
-    const auto side = [](float f) { return static_cast<Uint8>(std::lround(255.0f * (1.0f - 0.8f * std::max(0.0f, f)))); };
-    Mix_SetPanning(channel, side(p), side(-p));
+    const auto side = [](float gain) { return static_cast<Uint8>(std::lround(255.0f * gain)); };
+    Mix_SetPanning(channel, side(LeftGain(pan)), side(RightGain(pan)));
 }
 
 int MixerAudio::PlayingChannels() const { return open_ ? Mix_Playing(-1) : 0; }

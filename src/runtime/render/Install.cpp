@@ -1,12 +1,23 @@
 #include "runtime/render/Install.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/Render.h"
+#include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/render/HeadlessDisplay.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/Window.h"
+
+std::string TextureCacheFile(const RunOptions& options) {
+    namespace fs = std::filesystem;
+    constexpr const char* kFile = "textures.cache";
+    if (!options.cacheDir.empty()) return (fs::path(options.cacheDir) / kFile).string();
+    if (!options.dataDir.empty()) return (fs::path(options.dataDir) / kFile).string();
+    const std::string xdg = DefaultCacheDir();
+    return xdg.empty() ? xdg : (fs::path(xdg) / kFile).string();
+}
 
 void InstallRender(Runtime& runtime) {
     runtime.registry.Add<Camera>("Camera");
@@ -31,7 +42,8 @@ void InstallRender(Runtime& runtime) {
         [&window] { return window.DrawableSize(); }, [&window] { window.Swap(); }));
     renderer.overlay = runtime.options.frameStats;
     renderer.dynamicResolution = runtime.options.adaptiveResolution;
-    const bool keepWindowed = runtime.options.windowed || !runtime.options.screenshot.empty();
+    renderer.textureCache = TextureCacheFile(runtime.options);
+    const bool keepWindowed = runtime.options.windowed || !runtime.options.screenshot.empty() || !runtime.options.film.empty();
     services.display = &runtime.Own(std::make_unique<WindowDisplay>(window, renderer, keepWindowed));
 
     runtime.steps.Add("screenshot", "screenshot FILE", [&window, &renderer](ScriptContext& ctx, const std::vector<std::string>& args) {

@@ -20,6 +20,7 @@
 #include "runtime/render/Mesh.h"
 #include "runtime/render/Model.h"
 #include "runtime/render/Shaders.h"
+#include "runtime/render/TextureCache.h"
 #include "runtime/render/Textures.h"
 #include "runtime/ui/Canvas.h"
 
@@ -99,7 +100,7 @@ Renderer::~Renderer() {
     for (auto& [name, t] : textures_) glDeleteTextures(1, &t);
     for (GLuint p : litPrograms_)
         if (p) glDeleteProgram(p);
-    for (GLuint p : {blitProgram_, aaProgram_, particleProgram_, lineProgram_})
+    for (GLuint p : {blitProgram_, aaProgram_, particleProgram_, lineProgram_, lookProgram_})
         if (p) glDeleteProgram(p);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &lineVao_);
@@ -309,22 +310,30 @@ Renderer::GpuMesh Renderer::Upload(const MeshData& data) {
 GLuint Renderer::TextureFor(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second;
-    std::vector<uint8_t> rgba;
-    int size = kTextureSize;
-    if (name.empty() || !GenerateTexture(name, size, rgba)) {
-        size = 1;
-        rgba.assign(4, 255);  // plain: the material's colour alone
+    auto upload = [&](const std::string& key, int size, const uint8_t* rgba) {
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);  // half the cost of trilinear on a CPU rasteriser
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        return textures_[key] = t;
+    };
+    if (!surfacesMade_) {
+        // All at once, from the cache when it holds them: a scene uses most of them.
+        surfacesMade_ = true;
+        std::string problem;
+        const SurfaceTextures all = LoadSurfaceTextures(textureCache, kTextureSize, problem);
+        if (!problem.empty()) Warn("texture cache", "Renderer: texture cache " + problem);
+        for (size_t i = 0; i < all.rgba.size(); ++i) upload(TextureNames()[i], all.size, all.rgba[i].data());
+        it = textures_.find(name);
+        if (it != textures_.end()) return it->second;
     }
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);  // half the cost of trilinear on a CPU rasteriser
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    return textures_[name] = t;
+    const uint8_t white[4] = {255, 255, 255, 255};  // plain: the material's colour alone
+    return upload(name, 1, white);
 }
 
 const Renderer::ModelMeshes* Renderer::ModelFor(const std::string& name, const std::string& who) {
@@ -588,6 +597,10 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
             GLuint picture = colorTex_;
             const bool smooth = camera->antiAliasing && AntiAliasingActive();
             const bool scaled = w != vp.width || h != vp.height;
+            // A camera with a look of its own ends on that pass, so smoothing goes first, on its own.
+            const float soften = gentleLook ? 0.5f : 1.0f;
+            const float tint = camera->tint.a * soften, vignette = camera->vignette * soften;
+            const bool look = (tint > 0.0f || vignette > 0.0f) && ProgramOnce(lookProgram_, kFullscreenVertex, kLookFragment, "camera look");
             auto pass = [&](GLuint program, GLuint source) {
                 glUseProgram(program);
                 glUniform1i(glGetUniformLocation(program, "uScene"), 0);
@@ -599,7 +612,7 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
                 glBindVertexArray(0);
             };
             // Smoothed at the drawn size, not the window's: its cost goes with the drawn pixels.
-            if (smooth && scaled && EnsureSmoothTarget(w, h)) {
+            if (smooth && (scaled || look) && EnsureSmoothTarget(w, h)) {
                 glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
                 glViewport(0, 0, w, h);
                 pass(aaProgram_, colorTex_);
@@ -607,7 +620,14 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
             }
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(vp.x, vp.y, vp.width, vp.height);
-            pass(smooth && picture == colorTex_ ? aaProgram_ : blitProgram_, picture);
+            if (look) {
+                glUseProgram(lookProgram_);
+                glUniform4f(glGetUniformLocation(lookProgram_, "uTint"), camera->tint.r, camera->tint.g, camera->tint.b, tint);
+                glUniform1f(glGetUniformLocation(lookProgram_, "uVignette"), vignette);
+                pass(lookProgram_, picture);
+            } else {
+                pass(smooth && picture == colorTex_ ? aaProgram_ : blitProgram_, picture);
+            }
         } else {
             glEnable(GL_SCISSOR_TEST);
             glScissor(vp.x, vp.y, vp.width, vp.height);

@@ -276,6 +276,17 @@ const std::vector<std::string>& TextureNames() {
     return names;
 }
 
+uint64_t TextureRecipesVersion() {
+    // The recipes are this file's code: its build time stands for them.
+    const std::string stamp = std::string(__DATE__ " " __TIME__ " ") + std::to_string(Recipes().size());
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : stamp) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
 bool GeneratePicture(const std::string& name, int size, std::vector<uint8_t>& alpha) {
     auto it = std::find_if(Icons().begin(), Icons().end(), [&](const Icon& i) { return name == i.name; });
     if (it == Icons().end() || size <= 0) return false;

@@ -8,6 +8,8 @@
 // the material's colour tints it. False for an unknown name.
 bool GenerateTexture(const std::string& name, int size, std::vector<uint8_t>& rgba);
 const std::vector<std::string>& TextureNames();
+// Changes with every build of the recipes: a texture cache of another build is made again.
+uint64_t TextureRecipesVersion();
 
 // A size x size coverage mask (0..255) of a simple icon by name (PictureNames(): circle, key,
 // mainkey, gun, shell, antishell, jerrycan, crawl, stand, lungs...). False for an unknown name.
