@@ -135,7 +135,7 @@ private:
     bool WalkTo(const Vec3& goal, float within);
     bool WalkToObject(const std::string& path, float within) { return WalkTo(Where(path), within); }
     bool PassDoor(const Waypoint& w, bool intoRoom);
-    void WaitClear(const Vec3& door);
+    void WaitClear(const Waypoint& door);
     bool Hop(const Vec3& to, float within);
     // One walk step to a floor point; at a run while hiding, luring or with her after us.
     bool Step(const Vec3& to, float within);
