@@ -48,6 +48,8 @@ int RunHeadless(Runtime& runtime) {
     }
     if (runtime.options.seconds >= 0.0f) {
         ctx.RunSeconds(runtime.options.seconds);
+    } else if (runtime.inputOver) {
+        while (!runtime.inputOver()) ctx.RunFrames(1);
     } else if (runtime.options.script.empty()) {
         // No script and no duration: run on the real clock until interrupted.
         std::signal(SIGINT, [](int) { g_stop = 1; });

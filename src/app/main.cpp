@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/App.h"
+#include "app/Film.h"
 #include "app/PrefsCommand.h"
 #include "bot/Bot.h"
 #include "runtime/core/Log.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     std::string record, replay;
     app.add_option("--record", record, "Record the input of every frame into this file");
     app.add_option("--replay", replay, "Play the input recorded in this file")->check(CLI::ExistingFile);
+    app.add_option("--film", options.film, "Write every frame, the sound and the way out's moments into this folder (tools/film.sh)");
 
     bool bot = false;
     std::string difficulty, days;
@@ -137,6 +139,11 @@ int main(int argc, char** argv) {
         std::cerr << "--bot plays from the launch scene through the menu: drop --scene, --script, --screenshot and --replay\n";
         return 2;
     }
+    if (!options.film.empty() && (options.headless || !options.screenshot.empty())) {
+        std::cerr << "--film draws every frame in a window: drop --headless and --screenshot "
+                     "(SDL_VIDEODRIVER=offscreen renders with no screen)\n";
+        return 2;
+    }
     if (options.headless && !options.screenshot.empty()) {
         std::cerr << "--screenshot needs a window: drop --headless, or render with no screen: "
                      "SDL_VIDEODRIVER=offscreen nightward --scene NAME --seconds S --screenshot FILE\n";
@@ -179,8 +186,15 @@ int main(int argc, char** argv) {
             return RunBot(ctx, runtime->steps, botOptions, std::cout);
         };
     InputTape* recording = nullptr;
+    InputTape* replaying = nullptr;
     if ((!record.empty() && !(recording = RecordInput(*runtime, record, error))) ||
-        (!replay.empty() && !ReplayInput(*runtime, replay, error))) {
+        (!replay.empty() && !(replaying = ReplayInput(*runtime, replay, error)))) {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    if (replaying) runtime->inputOver = [replaying] { return replaying->Finished(); };
+    Film* film = nullptr;
+    if (!options.film.empty() && !(film = Film::Start(*runtime, error))) {
         std::cerr << error << "\n";
         return 2;
     }
@@ -195,5 +209,10 @@ int main(int argc, char** argv) {
         std::cerr << error << "\n";
         return rc ? rc : 1;
     }
+    if (film && !film->Close(error)) {
+        std::cerr << error << "\n";
+        return rc ? rc : 1;
+    }
+    if (film) std::cout << "Filmed " << film->FramesWritten() << " frames into " << options.film << "\n";
     return rc;
 }

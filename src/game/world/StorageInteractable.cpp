@@ -18,6 +18,7 @@ void StorageInteractable::Bind(Binder& b) {
     b("RandomObjectKey", RandomObjectKey);
     if (isRandom && RandomObjectKey.empty()) b.Error("RandomObjectKey", "a random-item storage needs its prefix");
     b.Op("OpenStorage", &StorageInteractable::OpenStorage);
+    b.State("opened", opened);
 }
 
 void StorageInteractable::OpenStorage() {
@@ -28,6 +29,7 @@ void StorageInteractable::OpenStorage() {
     } else {
         Reveal(NormalObject);
     }
+    opened = true;
     zone.Release();
     if (auto* clip = Object().GetComponent<Animation>()) clip->Play();
     PlayFromStart(Object().GetComponent<AudioSource>());

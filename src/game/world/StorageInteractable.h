@@ -15,6 +15,7 @@ public:
 
     // The action: opens the storage for the rest of the day.
     void OpenStorage();
+    bool Opened() const { return opened; }
 
 private:
     void Reveal(GameObject* item);
@@ -27,4 +28,5 @@ private:
     InteractionZone zone{this, &StorageInteractable::OpenStorage};  // holds InteractionButton
     bool isRandom = false;
     std::string RandomObjectKey;  // the prefix: "nursekey", "crowbar"
+    bool opened = false;          // this day
 };

@@ -55,7 +55,7 @@ void AudioSystem::AfterUpdate(Scene& scene, const Time& time) {
 }
 
 void AudioSystem::Voice(ClipSource& s, const Camera* camera, const Time& time) {
-    MixerAudio& m = *mixer_;
+    AudioMixer& m = *mixer_;
     if (s.channel >= 0 && !m.Voices(s.channel, &s)) s.channel = -1;  // ended by itself or reused
     if (!s.IsPlaying()) {
         if (s.channel >= 0) m.Halt(s.channel);

@@ -26,8 +26,11 @@ public:
 
     // Opens SDL2_mixer (falling back to the dummy driver); without it only the state is kept.
     bool OpenMixer(std::string& notes);
+    // Voices the sources on this mixer instead (the film's); before the first scene loads.
+    void UseMixer(std::unique_ptr<AudioMixer> mixer) { mixer_ = std::move(mixer); }
     const ClipLibrary& Library() const { return library_; }
-    MixerAudio* Mixer() const { return mixer_.get(); }
+    // The device mixer; null when silent or filming.
+    MixerAudio* Mixer() const { return dynamic_cast<MixerAudio*>(mixer_.get()); }
 
     // AudioListener
     void SetVolume(float volume) override;
@@ -46,7 +49,7 @@ private:
     void Voice(ClipSource& s, const Camera* camera, const Time& time);
 
     ClipLibrary library_;
-    std::unique_ptr<MixerAudio> mixer_;
+    std::unique_ptr<AudioMixer> mixer_;
     float volume_ = 1.0f;
     float master_ = 1.0f;
     std::array<float, SOUND_GROUP_COUNT> groups_{1.0f, 1.0f, 1.0f, 1.0f};

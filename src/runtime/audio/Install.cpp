@@ -14,7 +14,7 @@ void InstallAudio(Runtime& runtime) {
     AudioSystem& audio =
         runtime.AddSubsystem(std::make_unique<AudioSystem>(GeneratedAssetsDir() + "/sounds"));
     if (!audio.Library().Errors().empty()) std::cerr << "audio: " << audio.Library().Errors();
-    if (!runtime.options.headless) {
+    if (!runtime.options.headless && runtime.options.film.empty()) {  // a film mixes its own sound
         std::string notes;
         {
             // Sound drivers talk on stderr while they probe; that belongs in the log.

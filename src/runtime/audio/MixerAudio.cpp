@@ -123,10 +123,8 @@ void MixerAudio::Pause(int channel, bool paused) {
 
 void MixerAudio::SetMix(int channel, float volume, float pan) {
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    // Balance law: the centre keeps both sides at full, the far side fades to a fifth.
-    const float p = std::clamp(pan, -1.0f, 1.0f);
-    const auto side = [](float f) { return static_cast<Uint8>(std::lround(255.0f * (1.0f - 0.8f * std::max(0.0f, f)))); };
-    Mix_SetPanning(channel, side(p), side(-p));
+    const auto side = [](float gain) { return static_cast<Uint8>(std::lround(255.0f * gain)); };
+    Mix_SetPanning(channel, side(LeftGain(pan)), side(RightGain(pan)));
 }
 
 int MixerAudio::PlayingChannels() const { return open_ ? Mix_Playing(-1) : 0; }

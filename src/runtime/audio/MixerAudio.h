@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "runtime/audio/AudioMixer.h"
 #include "runtime/audio/Limiter.h"
 
 struct Mix_Chunk;
 
-class MixerAudio {
+class MixerAudio : public AudioMixer {
 public:
     MixerAudio() = default;
     ~MixerAudio();
@@ -22,21 +23,21 @@ public:
     // Opens the audio device, or the dummy driver when no device opens; false when neither does.
     // notes says what happened (the device's failure before the fallback).
     bool Open(std::string& notes);
-    const std::string& Driver() const { return driver_; }
+    const std::string& Driver() const override { return driver_; }
 
     // Decodes a clip once; false with the reason in error.
-    bool Load(const std::string& name, const std::string& path, std::string& error);
+    bool Load(const std::string& name, const std::string& path, std::string& error) override;
     // Starts a clip on a free channel for owner, already at its volume (0..1) and pan (-1..1);
     // -1 when it cannot (no free channel, the file does not decode).
-    int Start(const std::string& name, const std::string& path, bool loop, const void* owner, float volume, float pan);
+    int Start(const std::string& name, const std::string& path, bool loop, const void* owner, float volume, float pan) override;
     // Whether the channel still voices owner's sound (not ended, not reused).
-    bool Voices(int channel, const void* owner) const;
-    void Halt(int channel);
-    void HaltAll();
-    void Pause(int channel, bool paused);
+    bool Voices(int channel, const void* owner) const override;
+    void Halt(int channel) override;
+    void HaltAll() override;
+    void Pause(int channel, bool paused) override;
     // volume 0..1, pan -1..1.
-    void SetMix(int channel, float volume, float pan);
-    int PlayingChannels() const;
+    void SetMix(int channel, float volume, float pan) override;
+    int PlayingChannels() const override;
     // The master bus limiter (runs on the audio thread; null until the device is open).
     const Limiter* MasterLimiter() const { return limiter_.get(); }
 

@@ -33,6 +33,7 @@ struct RunOptions {
     // since screenshots, scripts, replays and tests want the same frame on any machine.
     bool adaptiveResolution = false;
     float frameSeconds = 1.0f / 60.0f;  // the headless clock
+    std::string film;              // folder the film's frames, sound and marks go to (a window run)
 };
 
 class Runtime {
@@ -46,6 +47,9 @@ public:
     std::unique_ptr<Engine> engine;
     // Plays the run instead of a script, on the fixed clock (the bot); its result is the exit code.
     std::function<int(ScriptContext&)> driver;
+    // Whether the run's input has all been played (a replay's last frame): a run with no script,
+    // bot or duration ends there.
+    std::function<bool()> inputOver;
 
     // Services as the scenes will see them; installs fill their pointers before the first load.
     Services& MutableServices();

@@ -43,7 +43,7 @@ void InstallRender(Runtime& runtime) {
     renderer.overlay = runtime.options.frameStats;
     renderer.dynamicResolution = runtime.options.adaptiveResolution;
     renderer.textureCache = TextureCacheFile(runtime.options);
-    const bool keepWindowed = runtime.options.windowed || !runtime.options.screenshot.empty();
+    const bool keepWindowed = runtime.options.windowed || !runtime.options.screenshot.empty() || !runtime.options.film.empty();
     services.display = &runtime.Own(std::make_unique<WindowDisplay>(window, renderer, keepWindowed));
 
     runtime.steps.Add("screenshot", "screenshot FILE", [&window, &renderer](ScriptContext& ctx, const std::vector<std::string>& args) {

@@ -84,7 +84,7 @@ bool GameWindow::Open(const RunOptions& options, std::string& error) {
     }
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    const bool fixedSize = options.windowed || !options.screenshot.empty() || DriverIsInvisible(driver);
+    const bool fixedSize = options.windowed || !options.screenshot.empty() || !options.film.empty() || DriverIsInvisible(driver);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fixedSize) flags |= SDL_WINDOW_RESIZABLE;
     else flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -231,8 +231,9 @@ int RunWindowed(Runtime& runtime) {
         if (display->QuitRequested()) quit = true;
     };
 
-    if (!options.screenshot.empty() || !options.script.empty() || runtime.driver) {
-        // Scripted and screenshot runs use the fixed clock, so the same run draws the same frames.
+    if (!options.screenshot.empty() || !options.script.empty() || runtime.driver || runtime.inputOver ||
+        !options.film.empty()) {
+        // Scripted, replayed, filmed and screenshot runs use the fixed clock, so the same run draws the same frames.
         ScriptContext ctx(engine, options.frameSeconds);
         // SDL turns SIGTERM and SIGINT into a quit event: it ends a scripted run too.
         ctx.beforeFrame.push_back([&] {
@@ -244,6 +245,8 @@ int RunWindowed(Runtime& runtime) {
             if (int rc = RunScript(options.script, ctx, runtime.steps)) return rc;
         if (options.screenshot.empty()) {
             if (options.seconds > 0.0f) ctx.RunSeconds(options.seconds);
+            else if (runtime.inputOver && options.script.empty())
+                while (!runtime.inputOver() && !ctx.stopRequested) ctx.RunFrames(1);
             return 0;
         }
         const int frames = std::max(1, static_cast<int>(std::ceil(std::max(options.seconds, 0.0f) / options.frameSeconds - 1e-4f)));

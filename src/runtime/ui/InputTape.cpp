@@ -191,6 +191,6 @@ InputTape* RecordInput(Runtime& runtime, const std::string& file, std::string& e
     return Attach(runtime, InputTape::Record(file, error), error);
 }
 
-bool ReplayInput(Runtime& runtime, const std::string& file, std::string& error) {
-    return Attach(runtime, InputTape::Replay(file, error), error) != nullptr;
+InputTape* ReplayInput(Runtime& runtime, const std::string& file, std::string& error) {
+    return Attach(runtime, InputTape::Replay(file, error), error);
 }

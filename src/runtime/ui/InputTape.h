@@ -61,4 +61,4 @@ private:
 
 // Installs recording or replaying into the runtime's UI (after InstallUi); nullptr or false with the reason.
 InputTape* RecordInput(Runtime& runtime, const std::string& file, std::string& error);
-bool ReplayInput(Runtime& runtime, const std::string& file, std::string& error);
+InputTape* ReplayInput(Runtime& runtime, const std::string& file, std::string& error);
