@@ -56,6 +56,7 @@ public:
     static constexpr float RUN_THRESHOLD = 0.7f;  // stick deflection beyond which a run starts
     static constexpr float MAX_STAMINA = 50.0f;
     static constexpr float BREATHING_STAMINA = 15.0f;
+    static constexpr float BREATH_ICON_GAP = 16.0f;  // canvas pixels between the stick and the breath sign
 
 private:
     void CheckStamina();
@@ -64,6 +65,7 @@ private:
     void WriteCrawlingSpeeds();
     void EndRun();
     void ShowBreath(bool breathless);
+    void PlaceBreathIcon();
 
     FirstPersonController* fps = nullptr;
     Button* CrawlButton = nullptr;

@@ -100,7 +100,7 @@ Renderer::~Renderer() {
     for (auto& [name, t] : textures_) glDeleteTextures(1, &t);
     for (GLuint p : litPrograms_)
         if (p) glDeleteProgram(p);
-    for (GLuint p : {blitProgram_, aaProgram_, particleProgram_, lineProgram_})
+    for (GLuint p : {blitProgram_, aaProgram_, particleProgram_, lineProgram_, lookProgram_})
         if (p) glDeleteProgram(p);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &lineVao_);
@@ -597,6 +597,10 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
             GLuint picture = colorTex_;
             const bool smooth = camera->antiAliasing && AntiAliasingActive();
             const bool scaled = w != vp.width || h != vp.height;
+            // A camera with a look of its own ends on that pass, so smoothing goes first, on its own.
+            const float soften = gentleLook ? 0.5f : 1.0f;
+            const float tint = camera->tint.a * soften, vignette = camera->vignette * soften;
+            const bool look = (tint > 0.0f || vignette > 0.0f) && ProgramOnce(lookProgram_, kFullscreenVertex, kLookFragment, "camera look");
             auto pass = [&](GLuint program, GLuint source) {
                 glUseProgram(program);
                 glUniform1i(glGetUniformLocation(program, "uScene"), 0);
@@ -608,7 +612,7 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
                 glBindVertexArray(0);
             };
             // Smoothed at the drawn size, not the window's: its cost goes with the drawn pixels.
-            if (smooth && scaled && EnsureSmoothTarget(w, h)) {
+            if (smooth && (scaled || look) && EnsureSmoothTarget(w, h)) {
                 glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
                 glViewport(0, 0, w, h);
                 pass(aaProgram_, colorTex_);
@@ -616,7 +620,14 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
             }
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(vp.x, vp.y, vp.width, vp.height);
-            pass(smooth && picture == colorTex_ ? aaProgram_ : blitProgram_, picture);
+            if (look) {
+                glUseProgram(lookProgram_);
+                glUniform4f(glGetUniformLocation(lookProgram_, "uTint"), camera->tint.r, camera->tint.g, camera->tint.b, tint);
+                glUniform1f(glGetUniformLocation(lookProgram_, "uVignette"), vignette);
+                pass(lookProgram_, picture);
+            } else {
+                pass(smooth && picture == colorTex_ ? aaProgram_ : blitProgram_, picture);
+            }
         } else {
             glEnable(GL_SCISSOR_TEST);
             glScissor(vp.x, vp.y, vp.width, vp.height);

@@ -67,6 +67,7 @@ public:
     bool overlay = false;       // frame timing overlay
     bool touchControls = true;  // the on-screen joysticks; hidden while keys or a gamepad drive
     bool gentleFlicker = false; // flash reduction: lamps flicker softly, without drop-outs
+    bool gentleLook = false;    // flash reduction: a camera's tint and vignette at half strength
     bool debugShapes = false;   // every collider as lines: statics grey, triggers yellow, bodies cyan
     std::string textureCache;   // file of the generated surface textures; empty: made at every start
     FrameStats& Stats() { return stats_; }
@@ -161,7 +162,7 @@ private:
     bool litBroken_[kLitPrograms] = {};
     uint64_t litFrame_[kLitPrograms] = {};  // the frame whose shared uniforms it holds
     uint64_t drawnFrames_ = 0;
-    GLuint blitProgram_ = 0, aaProgram_ = 0, particleProgram_ = 0, lineProgram_ = 0;
+    GLuint blitProgram_ = 0, aaProgram_ = 0, particleProgram_ = 0, lineProgram_ = 0, lookProgram_ = 0;
     GLuint emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
     GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;

@@ -150,6 +150,7 @@ void WindowDisplay::SetRenderScale(float scale) {
 void WindowDisplay::SetFlashReduction(bool on) {
     Display::SetFlashReduction(on);
     renderer_.gentleFlicker = on;
+    renderer_.gentleLook = on;
 }
 
 int RunWindowed(Runtime& runtime) {
