@@ -2,6 +2,7 @@
 // on the checkpoint thread) and a read from memory.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -54,18 +55,31 @@ BENCHMARK(BM_StoreWriteFloat)->Repetitions(5)->ReportAggregatesOnly(true)->UseRe
 // apart, so the run spans several checkpoints; paced: a write every 2 ms, nearer to a game (a
 // pickup, a slider drag); sparse: a write now and then, each checkpoint catching up with the log
 // before the next; flood: back to back, the WAL growing while it is checkpointed.
+// On a busy machine a write may also wait for a core: max_own_us leaves out the writes during
+// which the thread was preempted (an involuntary switch), preempted_over_1ms counts those.
+long InvoluntarySwitches() {
+    rusage r{};
+    getrusage(RUSAGE_THREAD, &r);
+    return r.ru_nivcsw;
+}
+
 void WriteLatency(benchmark::State& state) {
     const std::chrono::microseconds pause(state.range(0));
     Store store;
     if (!store.prefs) return state.SkipWithError("cannot open the store");
     std::vector<double> us;
     us.reserve(state.max_iterations);
+    double ownMax = 0.0;
+    int preemptedSlow = 0;
     const int checkpointsBefore = store.prefs->Checkpoints();
     int i = 0;
     for (auto _ : state) {
+        const long switches = InvoluntarySwitches();
         const auto start = std::chrono::steady_clock::now();
         store.prefs->SetInt("days", ++i);
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        if (InvoluntarySwitches() == switches) ownMax = std::max(ownMax, us.back());
+        else if (us.back() > 1000.0) ++preemptedSlow;
         if (pause.count()) std::this_thread::sleep_for(pause);
     }
     if (!store.prefs->Saved()) return state.SkipWithError(store.prefs->SaveError().c_str());
@@ -73,6 +87,8 @@ void WriteLatency(benchmark::State& state) {
     state.counters["p50_us"] = us[us.size() / 2];
     state.counters["p99_us"] = us[us.size() * 99 / 100];
     state.counters["max_us"] = us.back();
+    state.counters["max_own_us"] = ownMax;
+    state.counters["preempted_over_1ms"] = preemptedSlow;
     state.counters["writes_over_1ms"] = static_cast<double>(us.end() - std::lower_bound(us.begin(), us.end(), 1000.0));
     state.counters["checkpoints"] = store.prefs->Checkpoints() - checkpointsBefore;
 }

@@ -9,7 +9,7 @@ PACKAGES=(
   libbullet-dev librecast-dev libsqlite3-dev
   nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth sox desktop-file-utils
+  fonts-dejavu-core xvfb xauth xdotool sox desktop-file-utils
   libgl1-mesa-dri libegl1 libegl-mesa0
   "$@"
 )

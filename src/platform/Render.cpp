@@ -13,6 +13,11 @@ void Camera::Bind(Binder& b) {
     b("clearColor", clearColor);
     b("antiAliasing", antiAliasing);
     b("aspect", aspect);
+    b("tint", tint);
+    b("vignette", vignette);
+    for (int i = 0; i < 4; ++i)
+        if (!(tint[i] >= 0.0f && tint[i] <= 1.0f)) b.Error("tint", "red, green, blue and strength each lie in 0..1");
+    if (!(vignette >= 0.0f && vignette <= 1.0f)) b.Error("vignette", "lies in 0..1 (0 none, 1 black corners)");
 }
 
 Camera* Scene::MainCamera() const {

@@ -16,6 +16,11 @@ public:
     Vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     bool antiAliasing = true;   // full-screen anti-aliasing pass
     float aspect = 16.0f / 9.0f; // width / height of the viewport, letterboxed into the screen
+    // A look of its own, so the player knows at a glance whose eyes they see through: the picture
+    // loses its colour toward tint.rgb by tint.a (0 none .. 1 fully), and its edges darken by
+    // vignette (0 none .. 1 black corners). Flash reduction softens both by half.
+    Vec4 tint{1.0f, 1.0f, 1.0f, 0.0f};
+    float vignette = 0.0f;
     void Bind(Binder& b) override;
 };
 

@@ -143,4 +143,44 @@ TEST(Hud, LosingFocusWithTheMapOpenClosesItAndPauses) {
     EXPECT_FALSE(w.Active("HUD/Map"));
 }
 
+Vec2 CentreOf(const Widget& w) {
+    const Vec4 r = w.CanvasRect();
+    return {r.x + r.z * 0.5f, r.y + r.w * 0.5f};
+}
+
+// The touch layout moves the controls: the breath sign follows the stick (above it, or below when
+// the stick is at the top), and the map's own button opens where the map button stands.
+TEST(Hud, TheBreathSignAndTheMapsButtonFollowAMovedLayout) {
+    const struct {
+        Vec2 stick;        // the stick's centre
+        float signAbove;   // the breath sign's centre above the stick's, canvas pixels
+    } cases[] = {{{1100, 200}, 110 + 16 + 32}, {{640, 600}, -(110 + 16 + 32)}};
+    for (const auto& c : cases) {
+        GameWorld w;
+        w.prefs().SetInt("difficulty", 3);
+        ASSERT_EQ(w.Load("MainGame"), "");
+        w.Frames(2);
+        ASSERT_EQ(w.Step("teleport", {"Player", "32", "0", "46", "90"}), "");
+        Joystick* stick = w.Get<Joystick>("HUD/Controls/Joystick");
+        stick->offset = c.stick - stick->size * 0.5f;  // anchored and pivoted at its bottom-left
+        ASSERT_EQ(w.Step("stick", {"0", "1", "12.5"}), "");
+        ASSERT_TRUE(w.Active("HUD/Controls/BreathIcon"));
+        const Vec2 sign = CentreOf(*w.Get<Image>("HUD/Controls/BreathIcon"));
+        EXPECT_NEAR(sign.x, c.stick.x, 0.5f);
+        EXPECT_NEAR(sign.y, c.stick.y + c.signAbove, 0.5f);
+    }
+    GameWorld w;
+    w.prefs().SetInt("difficulty", 0);
+    ASSERT_EQ(w.Load("MainGame"), "");
+    w.Frames(2);
+    Button* map = w.Get<Button>("HUD/Controls/MapButton");
+    map->offset = {-400, -60};
+    ASSERT_EQ(w.Step("click", {"HUD/Controls/MapButton"}), "");
+    ASSERT_TRUE(w.Active("HUD/Map"));
+    const Vec2 open = CentreOf(*map), close = CentreOf(*w.Get<Button>("HUD/Map/Close"));
+    EXPECT_NEAR(glm::distance(open, close), 0.0f, 1e-3f);
+    ASSERT_EQ(w.Step("click", {"HUD/Map/Close"}), "");
+    EXPECT_FALSE(w.Active("HUD/Map"));
+}
+
 }  // namespace

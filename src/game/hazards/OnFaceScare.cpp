@@ -11,6 +11,7 @@ void OnFaceScare::Bind(Binder& b) {
     b("ScareGlitch", ScareGlitch);
     b("ScareSound", ScareSound);
     b("Player", Player);
+    b.Op("ShowScare", &OnFaceScare::ShowScare);  // scripts show one at will
 }
 
 void OnFaceScare::Start() { Invoke(&OnFaceScare::ShowScare, static_cast<float>(GetRandom().Range(FIRST_MIN, FIRST_END))); }

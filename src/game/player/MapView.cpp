@@ -9,6 +9,8 @@ void MapView::Bind(Binder& b) {
     b("Plan", Plan);
     b("Marker", Marker);
     b("Facing", Facing);
+    b("MapButton", MapButton);
+    b("CloseButton", CloseButton);
     b("Controls", Controls);
     b("Movement", Movement);
     b("WorldMarkers", WorldMarkers);
@@ -26,6 +28,12 @@ void MapView::Open(const Vec3& at, const Vec3& facing) {
     const Vec2 ahead(facing.x, facing.z);
     if (Plan && Facing && glm::length(ahead) > 1e-4f)
         Centre(*Facing, Plan->CanvasPoint(at) + glm::normalize(ahead) * FACING_PIXELS);
+    if (MapButton && CloseButton) {
+        CloseButton->anchor = MapButton->anchor;
+        CloseButton->offset = MapButton->offset;
+        CloseButton->size = MapButton->size;
+        CloseButton->pivot = MapButton->pivot;
+    }
     Object().SetActive(true);
     Hide(Controls);
     if (Movement) Movement->StopMoving();

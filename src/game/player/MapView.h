@@ -27,6 +27,8 @@ private:
     PlanView* Plan = nullptr;
     Widget* Marker = nullptr;
     Widget* Facing = nullptr;  // a dot just ahead of the marker, the way the player looks
+    Widget* MapButton = nullptr;    // wherever the touch layout put it,
+    Widget* CloseButton = nullptr;  // the map's own button takes its place: a second tap closes
     GameObject* Controls = nullptr;
     MovementControls* Movement = nullptr;
     std::vector<GameObject*> WorldMarkers;  // what OpenMap switched on in the world

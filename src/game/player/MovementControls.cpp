@@ -9,6 +9,7 @@
 #include "platform/Binder.h"
 #include "platform/CharacterController.h"
 #include "platform/Input.h"
+#include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -112,12 +113,25 @@ void MovementControls::ShowBreath(bool breathless) {
     if (!BreathIcon) return;
     GameObject& icon = BreathIcon->Object();
     if (breathless) {
+        if (!icon.ActiveSelf()) PlaceBreathIcon();
         icon.SetActive(true);
         if (!BreathIcon->IsPlaying("breath-pulse")) BreathIcon->Play("breath-pulse");
     } else if (icon.ActiveSelf()) {
         if (BreathIcon->IsPlaying("breath-pulse")) BreathIcon->Play("breath-fade");
         else if (!BreathIcon->IsPlaying()) icon.SetActive(false);
     }
+}
+
+// Just above the stick, wherever the touch layout put it; below it when the stick is at the top.
+void MovementControls::PlaceBreathIcon() {
+    Widget* icon = BreathIcon ? BreathIcon->Object().GetComponent<Widget>() : nullptr;
+    if (!icon || !MoveJoystick) return;
+    const Vec4 stick = MoveJoystick->CanvasRect();
+    const float half = icon->size.y * 0.5f;
+    float y = stick.y + stick.w + BREATH_ICON_GAP + half;
+    if (y + half > kCanvasHeight) y = stick.y - BREATH_ICON_GAP - half;
+    const Vec2 centre(stick.x + stick.z * 0.5f, y);
+    icon->offset = centre - icon->anchor * Vec2(kCanvasWidth, kCanvasHeight) + (icon->pivot - Vec2(0.5f)) * icon->size;
 }
 
 void MovementControls::CheckStamina() {
@@ -147,6 +161,8 @@ void MovementControls::HoldInPlace(bool h) {
 
 void MovementControls::Crouch() {
     if (CrawlDisabled) return;
+    // Under something low there is no room to stand: the player stays down.
+    if (crawl && fps && !GetPhysics().CanStand(*fps)) return;
     if (crawl) {
         if (CrawlButton && !CrouchStand.empty()) CrawlButton->SetImage(CrouchStand[0]);
         if (CrouchAnim) CrouchAnim->Play("crouch-up");
@@ -158,6 +174,7 @@ void MovementControls::Crouch() {
         WriteCrawlingSpeeds();
     }
     crawl = !crawl;
+    if (fps) fps->SetCrouched(crawl);  // the body is as low as the view
 }
 
 void MovementControls::SetSensitivity(Slider* slider) {

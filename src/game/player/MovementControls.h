@@ -33,7 +33,8 @@ public:
     void EndMoving();
     bool IsHeld() const { return held; }
     bool HasEnded() const { return ended; }
-    // The crawl button: toggles crawling unless crawl changes are disabled.
+    // The crawl button: toggles crawling unless crawl changes are disabled; standing up needs room
+    // overhead, or the player stays down.
     void Crouch();
     void SetCrawl(bool c) { CrawlDisabled = c; }
     bool isCrawling() const { return crawl; }
@@ -56,6 +57,7 @@ public:
     static constexpr float RUN_THRESHOLD = 0.7f;  // stick deflection beyond which a run starts
     static constexpr float MAX_STAMINA = 50.0f;
     static constexpr float BREATHING_STAMINA = 15.0f;
+    static constexpr float BREATH_ICON_GAP = 16.0f;  // canvas pixels between the stick and the breath sign
 
 private:
     void CheckStamina();
@@ -64,6 +66,7 @@ private:
     void WriteCrawlingSpeeds();
     void EndRun();
     void ShowBreath(bool breathless);
+    void PlaceBreathIcon();
 
     FirstPersonController* fps = nullptr;
     Button* CrawlButton = nullptr;

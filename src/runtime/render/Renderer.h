@@ -67,6 +67,7 @@ public:
     bool overlay = false;       // frame timing overlay
     bool touchControls = true;  // the on-screen joysticks; hidden while keys or a gamepad drive
     bool gentleFlicker = false; // flash reduction: lamps flicker softly, without drop-outs
+    bool gentleLook = false;    // flash reduction: a camera's tint and vignette at half strength
     bool debugShapes = false;   // every collider as lines: statics grey, triggers yellow, bodies cyan
     std::string textureCache;   // file of the generated surface textures; empty: made at every start
     FrameStats& Stats() { return stats_; }
@@ -91,7 +92,7 @@ private:
     // A procedural mesh in tiles, each drawn, culled and lit on its own.
     struct TiledMesh {
         struct Tile {
-            GpuMesh mesh;
+            GpuMesh mesh;  // uploaded when first drawn on its own
             Vec3 centre;  // in the mesh's space
             Vec3 extent;  // half size of the box around it
             float radius;
@@ -119,7 +120,7 @@ private:
     // A model as one mesh per texture, its parts already placed in the model's space.
     struct ModelMeshes {
         struct Group {
-            GpuMesh mesh;
+            GpuMesh mesh;  // uploaded when first drawn on its own
             GLuint texture;
             float radius;  // around the model's origin
             bool seeThrough;
@@ -129,12 +130,14 @@ private:
     };
     bool Init();
     GpuMesh Upload(const MeshData& data);
+    // Uploads mesh from data when first drawn on its own: most parts are drawn only in the batches.
+    const GpuMesh* Uploaded(GpuMesh& mesh, const MeshData& data);
     void BuildAntiAliasing();
     bool EnsureTarget(int width, int height);
     bool EnsureSmoothTarget(int width, int height);
-    const TiledMesh* MeshFor(const std::string& kind, const Vec3& size);
+    TiledMesh* MeshFor(const std::string& kind, const Vec3& size);
     GLuint TextureFor(const std::string& name);
-    const ModelMeshes* ModelFor(const std::string& name, const std::string& who);
+    ModelMeshes* ModelFor(const std::string& name, const std::string& who);
     void Collect(const Scene& scene, std::vector<Drawable>& out);
     void BuildStaticBatches(const std::vector<MeshRenderer*>& renderers);
     void ClearStaticBatches();
@@ -161,7 +164,7 @@ private:
     bool litBroken_[kLitPrograms] = {};
     uint64_t litFrame_[kLitPrograms] = {};  // the frame whose shared uniforms it holds
     uint64_t drawnFrames_ = 0;
-    GLuint blitProgram_ = 0, aaProgram_ = 0, particleProgram_ = 0, lineProgram_ = 0;
+    GLuint blitProgram_ = 0, aaProgram_ = 0, particleProgram_ = 0, lineProgram_ = 0, lookProgram_ = 0;
     GLuint emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
     GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;

@@ -108,6 +108,25 @@ out vec4 fragColor;
 void main() { fragColor = texture(uScene, vUV); }
 )";
 
+// A camera's own look: the picture drained of colour toward a tint, at the same brightness, and
+// its edges darkened.
+inline const char* kLookFragment = R"(
+in vec2 vUV;
+uniform sampler2D uScene;
+uniform vec4 uTint;
+uniform float uVignette;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 c = texture(uScene, vUV).rgb;
+    vec3 tinted = min(luma(c) * uTint.rgb / max(luma(uTint.rgb), 0.05), vec3(1.0));
+    c = mix(c, tinted, uTint.a);
+    vec2 d = (vUV - 0.5) * vec2(1.0, 0.5625);  // round on the 16:9 view
+    c *= 1.0 - uVignette * smoothstep(0.2, 0.55, length(d));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
 // FXAA-style edge smoothing: finds the local edge direction from the corners' luma and blends two
 // filtered reads along it. The corners are read unfiltered (texelFetch costs a quarter of a
 // filtered read on a software rasteriser); the wider second blend of full FXAA is left out: it
