@@ -34,6 +34,12 @@ public:
     Camera* GetCamera() const { return camera_; }
     void SetCamera(Camera* c) { camera_ = c; }
 
+    // Crouched, the body's capsule is crouchHeight metres tall, its feet where they were; the
+    // physics applies it at the next step. Whether there is room to stand: Physics::CanStand.
+    void SetCrouched(bool c) { crouched_ = c; }
+    bool Crouched() const { return crouched_; }
+    float CrouchHeight() const { return crouchHeight_; }
+
     void Bind(Binder& b) override;
 
     // Motion state kept by the physics backend; a teleport clears it.
@@ -50,5 +56,7 @@ protected:
     Vec2 lookFactor_{1.0f, 1.0f};  // degrees per unit of look axis
     Vec2 pitchLimits_{-80.0f, 80.0f};  // degrees, positive looks down
     float gravity_ = 20.0f;       // units per second squared
+    bool crouched_ = false;
+    float crouchHeight_ = 1.0f;   // metres, the capsule's height while crouched
     Camera* camera_ = nullptr;    // pitched by the look axis; its heading sets the run direction
 };

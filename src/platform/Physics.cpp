@@ -39,6 +39,8 @@ void FirstPersonController::Bind(Binder& b) {
     if (pitchLimits_.x > pitchLimits_.y) b.Error("pitchLimits", "min is above max");
     if (pitchLimits_.x < -89.0f || pitchLimits_.y > 89.0f) b.Error("pitchLimits", "must lie within -89..89 degrees");
     b("gravity", gravity_);
+    b("crouchHeight", crouchHeight_);
+    if (!(crouchHeight_ > 0.0f)) b.Error("crouchHeight", "must be above 0 metres");
     b("camera", camera_);
 }
 

@@ -7,6 +7,7 @@
 #include "Math.h"
 
 class Camera;
+class FirstPersonController;
 class GameObject;
 
 class Collider : public Component {
@@ -114,4 +115,7 @@ public:
     // The same from a camera through a viewport point ((0.5, 0.5) is the centre).
     virtual bool RaycastFromCamera(const Camera& camera, const Vec2& viewportPoint, RaycastHit& hit,
                                    RayStops stops = RayStops::Everything) const = 0;
+    // Whether the crouched controller's body has room to stand up where it is: nothing solid in
+    // the way of its capsule rising to its full height. True when it is not crouched.
+    virtual bool CanStand(const FirstPersonController& controller) const = 0;
 };

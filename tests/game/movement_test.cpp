@@ -8,6 +8,7 @@
 #include "platform/Audio.h"
 #include "platform/CharacterController.h"
 #include "platform/Input.h"
+#include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/Ui.h"
 
@@ -140,6 +141,38 @@ TEST_F(MovementTest, CrawlChangesAreRefusedWhileDisabled) {
     move->SetCrawl(false);
     move->Crouch();
     EXPECT_TRUE(move->isCrawling());
+}
+
+// Crawling lowers the body with the view; under the fixture's low slab (1.2 m up) there is no
+// room to stand, so the crawl button keeps the player down until they are out.
+TEST_F(MovementTest, CrawlingLowersTheBodyAndStandingUpNeedsRoomOverhead) {
+    auto* capsule = w.Get<CapsuleCollider>("Player");
+    ASSERT_NE(capsule, nullptr);
+    const float standing = capsule->Height();
+    const float feet = capsule->Center().y - standing / 2;
+    const auto put = [&](const char* x) {
+        ASSERT_EQ(w.Step("teleport", {"Player", x, "1", "-4"}), "");
+        w.Seconds(0.5f);
+    };
+    move->Crouch();
+    w.Frames(2);
+    EXPECT_FLOAT_EQ(capsule->Height(), fps->CrouchHeight());
+    EXPECT_LT(capsule->Height(), standing);
+    EXPECT_NEAR(capsule->Center().y - capsule->Height() / 2, feet, 1e-5f) << "the feet stay";
+    put("-7");  // under the slab
+    move->Crouch();
+    EXPECT_TRUE(move->isCrawling()) << "no room to stand";
+    EXPECT_EQ(w.Get<Button>("HUD/Controls/CrawlButton")->Image(), "crawl");
+    EXPECT_FLOAT_EQ(fps->ForwardSpeed(), 3.0f);
+    w.Frames(2);
+    EXPECT_FLOAT_EQ(capsule->Height(), fps->CrouchHeight());
+    put("-3");  // out in the open
+    move->Crouch();
+    EXPECT_FALSE(move->isCrawling());
+    EXPECT_FLOAT_EQ(fps->ForwardSpeed(), 5.0f);
+    w.Frames(2);
+    EXPECT_FLOAT_EQ(capsule->Height(), standing);
+    EXPECT_NEAR(capsule->Center().y - standing / 2, feet, 1e-5f);
 }
 
 TEST_F(MovementTest, ARunCutShortGivesBackTheSpeedsOfTheStance) {

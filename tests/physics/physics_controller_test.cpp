@@ -180,3 +180,37 @@ TEST(Controller, AStandingPlayerFollowsWhatChangesUnderThem) {
             EXPECT_NEAR(wk.Position().y, c.wantY, 0.02f);
     }
 }
+
+namespace {
+
+// Crouched, the capsule is low with its feet in place: it passes under a slab that stops a
+// standing player, and there it has no room to stand.
+TEST(Controller, CrouchedTheCapsuleIsLowAndPassesUnderALowSlab) {
+    Walker wk;
+    wk.w.Box("Slab", {0, 1.45f, 3}, {4, 0.5f, 2});  // underside 1.2 m up, from z = 2 to 4
+    auto& capsule = *wk.player.GetComponent<CapsuleCollider>();
+    wk.w.Start();
+    wk.w.Steps(5);
+    const float feet = wk.Position().y - 0.9f;
+    EXPECT_LT(wk.Run({0, 1}, 1.0f).z, 1.62f) << "standing, the slab's edge stops the head";
+    EXPECT_TRUE(wk.w.physics.CanStand(wk.fpc)) << "not crouched";
+    const float back = wk.Run({0, -1}, 0.1f).z;  // a step back from the edge
+
+    wk.fpc.SetCrouched(true);
+    wk.fpc.SetRunAxis({0, 0});
+    wk.w.Steps(1);
+    EXPECT_FLOAT_EQ(capsule.Height(), wk.fpc.CrouchHeight());
+    EXPECT_NEAR(wk.Position().y + capsule.Center().y - capsule.Height() / 2, feet, 1e-4f) << "the feet stay";
+    EXPECT_TRUE(wk.w.physics.CanStand(wk.fpc)) << "beside the slab there is room";
+    EXPECT_NEAR(wk.Run({0, 1}, 0.25f).z, back + 13 * 0.02f * 6.0f, 0.05f) << "crouched, it goes on under";
+    EXPECT_FALSE(wk.w.physics.CanStand(wk.fpc)) << "no room to stand under it";
+    EXPECT_GT(wk.Run({0, 1}, 0.5f).z, 4.5f) << "and out the other side";
+    EXPECT_TRUE(wk.w.physics.CanStand(wk.fpc));
+    wk.fpc.SetCrouched(false);
+    wk.w.Steps(1);
+    EXPECT_FLOAT_EQ(capsule.Height(), 1.8f);
+    EXPECT_NEAR(capsule.Center().y, 0.0f, 1e-6f);
+    EXPECT_NEAR(wk.Position().y, kStandY, 0.02f) << "standing on the floor again";
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "platform/Binder.h"
 #include "platform/CharacterController.h"
 #include "platform/Input.h"
+#include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
@@ -160,6 +161,8 @@ void MovementControls::HoldInPlace(bool h) {
 
 void MovementControls::Crouch() {
     if (CrawlDisabled) return;
+    // Under something low there is no room to stand: the player stays down.
+    if (crawl && fps && !GetPhysics().CanStand(*fps)) return;
     if (crawl) {
         if (CrawlButton && !CrouchStand.empty()) CrawlButton->SetImage(CrouchStand[0]);
         if (CrouchAnim) CrouchAnim->Play("crouch-up");
@@ -171,6 +174,7 @@ void MovementControls::Crouch() {
         WriteCrawlingSpeeds();
     }
     crawl = !crawl;
+    if (fps) fps->SetCrouched(crawl);  // the body is as low as the view
 }
 
 void MovementControls::SetSensitivity(Slider* slider) {

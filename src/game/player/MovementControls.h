@@ -33,7 +33,8 @@ public:
     void EndMoving();
     bool IsHeld() const { return held; }
     bool HasEnded() const { return ended; }
-    // The crawl button: toggles crawling unless crawl changes are disabled.
+    // The crawl button: toggles crawling unless crawl changes are disabled; standing up needs room
+    // overhead, or the player stays down.
     void Crouch();
     void SetCrawl(bool c) { CrawlDisabled = c; }
     bool isCrawling() const { return crawl; }

@@ -62,7 +62,9 @@ void BulletPhysics::Attach(Scene& scene) {
                 capsule = static_cast<Entry*>(c->backendData);
                 break;
             }
-        controllers_.push_back({f, capsule});
+        Controller c{f, capsule};
+        if (capsule) c.standHeight = capsule->collider->Height(), c.standCenter = capsule->collider->Center();
+        controllers_.push_back(c);
     }
     for (auto& e : entries_) SyncEntry(*e);
 }

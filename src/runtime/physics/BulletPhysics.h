@@ -37,6 +37,7 @@ public:
                  RayStops stops = RayStops::Everything) const override;
     bool RaycastFromCamera(const Camera& camera, const Vec2& viewportPoint, RaycastHit& hit,
                            RayStops stops = RayStops::Everything) const override;
+    bool CanStand(const FirstPersonController& controller) const override;
 
     // Takes the scene's colliders and controllers (a scene built in code calls it once it is built).
     void Attach(Scene& scene);
@@ -53,6 +54,8 @@ private:
     struct Controller {
         FirstPersonController* fpc;
         Entry* capsule;  // the object's solid capsule; nullptr moves the object freely
+        float standHeight = 0.0f;  // the capsule as the scene gives it, the standing one
+        Vec3 standCenter{0.0f};
         // Standing still on the ground it found at settledAt while the statics were at
         // settledEpoch: nothing to sweep until one of them changes or the axis moves.
         bool settled = false;
@@ -69,10 +72,12 @@ private:
     void SyncMoving();
     static bool Touching(const Entry& a, const Entry& b);
     void MoveController(Controller& c, float dt);
+    // Gives the capsule the controller's posture (crouched or standing), feet in place.
+    void Posture(Controller& c);
     // Moves the capsule by motion, sliding along what it hits; returns the new object position.
     Vec3 Slide(Entry& capsule, Vec3 position, Vec3 motion, int iterations);
     // Sweeps the capsule from position by motion; the fraction travelled before a hit (1 = none).
-    float Sweep(Entry& capsule, const Vec3& position, const Vec3& motion, Vec3& normal);
+    float Sweep(const Entry& capsule, const Vec3& position, const Vec3& motion, Vec3& normal) const;
     void ComputeOverlaps(std::vector<uint64_t>& out);
     void Deliver(const std::vector<uint64_t>& leaves, const std::vector<uint64_t>& enters);
 

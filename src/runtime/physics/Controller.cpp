@@ -46,8 +46,8 @@ float WrapPitch(float degrees) { return degrees > 180.0f ? degrees - 360.0f : de
 
 }  // namespace
 
-float BulletPhysics::Sweep(Entry& capsule, const Vec3& center, const Vec3& motion, Vec3& normal) {
-    btCollisionObject& object = capsule.object;
+float BulletPhysics::Sweep(const Entry& capsule, const Vec3& center, const Vec3& motion, Vec3& normal) const {
+    const btCollisionObject& object = capsule.object;
     const btQuaternion rotation = object.getWorldTransform().getRotation();
     SolidSweep result(&object, ToBt(motion));
     world_->convexSweepTest(static_cast<const btConvexShape*>(object.getCollisionShape()),
@@ -73,9 +73,35 @@ Vec3 BulletPhysics::Slide(Entry& capsule, Vec3 center, Vec3 motion, int iteratio
     return center;
 }
 
+void BulletPhysics::Posture(Controller& c) {
+    if (!c.capsule) return;
+    Collider& capsule = *c.capsule->collider;
+    // Never below the capsule's own two half spheres.
+    const float height = c.fpc->Crouched() ? std::max(c.fpc->CrouchHeight(), 2.0f * capsule.Radius()) : c.standHeight;
+    if (capsule.Height() == height) return;
+    capsule.SetHeight(height);
+    capsule.SetCenter(c.standCenter - Vec3(0.0f, 0.5f * (c.standHeight - height), 0.0f));
+    SyncEntry(*c.capsule);
+    c.settled = false;
+}
+
+bool BulletPhysics::CanStand(const FirstPersonController& f) const {
+    for (const Controller& c : controllers_) {
+        if (c.fpc != &f || !c.capsule || !c.capsule->inWorld) continue;
+        const float rise = c.standHeight - c.capsule->collider->Height();
+        if (rise <= 0.0f) return true;
+        // The crouched capsule swept up to where the standing one's top would be.
+        Vec3 normal;
+        return Sweep(*c.capsule, c.capsule->pose.center, Vec3(0.0f, rise, 0.0f), normal) >= 1.0f;
+    }
+    return true;
+}
+
 void BulletPhysics::MoveController(Controller& c, float dt) {
     FirstPersonController& f = *c.fpc;
-    if (!f.Enabled() || !f.Object().ActiveInHierarchy()) return;
+    if (!f.Object().ActiveInHierarchy()) return;
+    Posture(c);
+    if (!f.Enabled()) return;
     Transform& body = f.Object().GetTransform();
 
     // Target speed: strafe when x is not 0, replaced by backward or forward by the sign of y.
