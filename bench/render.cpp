@@ -227,9 +227,11 @@ void BM_Frame(benchmark::State& state) {
     state.counters["full_x_floor"] = full.mean / floor.mean;
 }
 
-// "MainGame" alone, for quick comparisons. Arguments as BM_Frame's.
+// "MainGame" alone, for quick comparisons. Arguments as BM_Frame's, and the render scale in percent
+// (0: automatic, -1: the quality's own).
 void BM_GameFrame(benchmark::State& state) {
-    const Timing game = SceneFrames(&state, 0, int(state.range(0)), int(state.range(1)), int(state.range(2)), "MainGame", true);
+    const float scale = state.range(3) < 0 ? -1.0f : float(state.range(3)) / 100.0f;
+    const Timing game = SceneFrames(&state, 0, int(state.range(0)), int(state.range(1)), int(state.range(2)), "MainGame", true, scale);
     state.counters["p50_ms"] = game.median;
     state.counters["p99_ms"] = game.p99;
     state.counters["cpu_ms"] = game.cpu;
@@ -261,7 +263,8 @@ void BM_RoomFrame(benchmark::State& state) {
 
 BENCHMARK(BM_Frame)->Args({1280, 720, -1})->Args({1280, 720, 0})->Args({1280, 720, 1})->Args({1280, 720, 2})->Args({640, 360, -1})
     ->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameFrame)->Args({1280, 720, -1})->Args({640, 360, -1})->Args({1280, 720, 0})->Args({640, 360, 0})->Args({640, 360, 1})->Args({1280, 720, 3})->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)->Args({1280, 720, -1, -1})->Args({1280, 720, -1, 0})->Args({1280, 720, -1, 50})->Args({640, 360, -1, -1})
+    ->Args({1280, 720, 0, -1})->Args({640, 360, 0, -1})->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildingFrame)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomFrame)->Args({1280, 720, -1})->Args({640, 360, -1})->Args({1280, 720, 0})->Args({1280, 720, 1})->Args({1280, 720, 2})
     ->Iterations(300)->Unit(benchmark::kMillisecond);

@@ -271,15 +271,20 @@ float Renderer::CurrentScale() const {
     return QualityPresetFor(quality_).renderScale * (dynamicResolution ? dynamic_.Scale() : 1.0f);
 }
 
-const Renderer::TiledMesh* Renderer::MeshFor(const std::string& kind, const Vec3& size) {
+Renderer::TiledMesh* Renderer::MeshFor(const std::string& kind, const Vec3& size) {
     const std::string key = SizeKey(kind, size);
     auto it = meshes_.find(key);
     if (it != meshes_.end()) return &it->second;
     MeshData data;
     if (!BuildMesh(kind, size, data)) return nullptr;
     TiledMesh& tiled = meshes_[key];
-    for (MeshTile& t : SplitIntoTiles(data, kTileSize)) tiled.tiles.push_back({Upload(t.mesh), t.centre, t.extent, t.radius, std::move(t.mesh)});
+    for (MeshTile& t : SplitIntoTiles(data, kTileSize)) tiled.tiles.push_back({GpuMesh{}, t.centre, t.extent, t.radius, std::move(t.mesh)});
     return &tiled;
+}
+
+const Renderer::GpuMesh* Renderer::Uploaded(GpuMesh& mesh, const MeshData& data) {
+    if (!mesh.vao) mesh = Upload(data);
+    return &mesh;
 }
 
 Renderer::GpuMesh Renderer::Upload(const MeshData& data) {
@@ -336,7 +341,7 @@ GLuint Renderer::TextureFor(const std::string& name) {
     return upload(name, 1, white);
 }
 
-const Renderer::ModelMeshes* Renderer::ModelFor(const std::string& name, const std::string& who) {
+Renderer::ModelMeshes* Renderer::ModelFor(const std::string& name, const std::string& who) {
     auto it = models_.find(name);
     if (it != models_.end()) return it->second.get();
     Model model;
@@ -358,7 +363,7 @@ const Renderer::ModelMeshes* Renderer::ModelFor(const std::string& name, const s
         float radius = 0.0f;
         for (size_t i = 0; i < data.vertices.size(); i += MeshData::kFloatsPerVertex)
             radius = std::max(radius, glm::length(Vec3(data.vertices[i], data.vertices[i + 1], data.vertices[i + 2])));
-        meshes->groups.push_back({Upload(data), TextureFor(key.first), radius, key.second, data});
+        meshes->groups.push_back({GpuMesh{}, TextureFor(key.first), radius, key.second, data});
     }
     return models_.emplace(name, std::move(meshes)).first->second.get();
 }
@@ -386,18 +391,18 @@ void Renderer::Collect(const Scene& scene, std::vector<Drawable>& out) {
         const glm::mat4 world = r->GetTransform().WorldMatrix();
         const float scale = LargestScale(world);
         if (IsProceduralMesh(r->mesh)) {
-            const TiledMesh* mesh = MeshFor(r->mesh, r->meshSize);
+            TiledMesh* mesh = MeshFor(r->mesh, r->meshSize);
             if (!mesh) continue;
             const GLuint texture = TextureFor(r->texture);
-            for (const TiledMesh::Tile& t : mesh->tiles)
-                out.push_back({&t.mesh, world, Vec3(world * Vec4(t.centre, 1.0f)), WorldExtent(world, t.extent), r->color,
+            for (TiledMesh::Tile& t : mesh->tiles)
+                out.push_back({Uploaded(t.mesh, t.data), world, Vec3(world * Vec4(t.centre, 1.0f)), WorldExtent(world, t.extent), r->color,
                                r->emissive, texture, r->textureScale, t.radius * scale, r->color.a < 1.0f});
             continue;
         }
-        const ModelMeshes* model = ModelFor(r->mesh, r->Object().Path());
+        ModelMeshes* model = ModelFor(r->mesh, r->Object().Path());
         if (!model) continue;
-        for (const ModelMeshes::Group& g : model->groups) {
-            out.push_back({&g.mesh, world, Vec3(world[3]), Vec3(g.radius * scale), r->color, r->emissive, g.texture,
+        for (ModelMeshes::Group& g : model->groups) {
+            out.push_back({Uploaded(g.mesh, g.data), world, Vec3(world[3]), Vec3(g.radius * scale), r->color, r->emissive, g.texture,
                            r->textureScale, g.radius * scale, g.seeThrough || r->color.a < 1.0f});
         }
     }

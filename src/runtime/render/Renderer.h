@@ -92,7 +92,7 @@ private:
     // A procedural mesh in tiles, each drawn, culled and lit on its own.
     struct TiledMesh {
         struct Tile {
-            GpuMesh mesh;
+            GpuMesh mesh;  // uploaded when first drawn on its own
             Vec3 centre;  // in the mesh's space
             Vec3 extent;  // half size of the box around it
             float radius;
@@ -120,7 +120,7 @@ private:
     // A model as one mesh per texture, its parts already placed in the model's space.
     struct ModelMeshes {
         struct Group {
-            GpuMesh mesh;
+            GpuMesh mesh;  // uploaded when first drawn on its own
             GLuint texture;
             float radius;  // around the model's origin
             bool seeThrough;
@@ -130,12 +130,14 @@ private:
     };
     bool Init();
     GpuMesh Upload(const MeshData& data);
+    // Uploads mesh from data when first drawn on its own: most parts are drawn only in the batches.
+    const GpuMesh* Uploaded(GpuMesh& mesh, const MeshData& data);
     void BuildAntiAliasing();
     bool EnsureTarget(int width, int height);
     bool EnsureSmoothTarget(int width, int height);
-    const TiledMesh* MeshFor(const std::string& kind, const Vec3& size);
+    TiledMesh* MeshFor(const std::string& kind, const Vec3& size);
     GLuint TextureFor(const std::string& name);
-    const ModelMeshes* ModelFor(const std::string& name, const std::string& who);
+    ModelMeshes* ModelFor(const std::string& name, const std::string& who);
     void Collect(const Scene& scene, std::vector<Drawable>& out);
     void BuildStaticBatches(const std::vector<MeshRenderer*>& renderers);
     void ClearStaticBatches();
