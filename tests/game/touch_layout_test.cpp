@@ -112,17 +112,50 @@ struct TouchLayoutTest : ::testing::Test {
     }
 };
 
-// The editor's copies stand where the HUD's controls stand, so a drag shows what the game gets.
-TEST_F(TouchLayoutTest, TheEditorsCopiesMatchTheHudsControls) {
+// What a control looks like: its rectangle, tint, picture and the text beside it.
+struct Look {
+    Vec4 rect, color;
+    std::string picture, text;
+    bool operator==(const Look&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Look& l) {
+    return os << l.picture << " '" << l.text << "' at " << l.rect.x << "," << l.rect.y << " " << l.rect.z << "x" << l.rect.w
+              << " tint " << l.color.r << "," << l.color.g << "," << l.color.b << "," << l.color.a;
+}
+std::string TextBeside(GameWorld& w, const std::string& path) {
+    for (const Transform* child : w.Find(path)->GetTransform().Children())
+        if (const auto* t = child->Object().GetComponentInChildren<Text>(); t && child->Object().ActiveSelf()) return t->GetText();
+    return "";
+}
+Look HudLook(GameWorld& w, const std::string& path) {
+    const Widget* c = w.Get<Widget>(path);
+    const auto* b = dynamic_cast<const Button*>(c);
+    return {c->CanvasRect(), c->color, b ? b->Image() : "ring", TextBeside(w, path)};
+}
+Look CopyLook(GameWorld& w, const std::string& path) {
+    const auto* b = w.Get<Button>(path);
+    return {b->CanvasRect(), b->color, b->Image(), TextBeside(w, path)};
+}
+
+// The editor's copies show the HUD's controls where and as the HUD shows them, in the pause menu
+// and in the menu, which has no HUD of its own.
+TEST_F(TouchLayoutTest, TheEditorShowsWhatTheHudHas) {
     Start();
     ExpectPlayable("at first");
+    std::vector<Look> hud;
     for (const TouchControlKeys& k : TOUCH_CONTROLS) {
-        EXPECT_EQ(Proxy(k.object), Hud(k.object)) << k.object;
-        const auto* copy = w.Get<Image>(EDITOR + "/Controls/" + k.object);
-        if (const auto* button = w.Get<Button>(std::string("HUD/Controls/") + k.object)) {
-            EXPECT_EQ(copy->picture, button->Image()) << k.object;
-            EXPECT_EQ(copy->color, button->color) << k.object;
-        }
+        hud.push_back(HudLook(w, std::string("HUD/Controls/") + k.object));
+        EXPECT_EQ(CopyLook(w, EDITOR + "/Controls/" + k.object), hud.back()) << k.object;
+    }
+    EXPECT_EQ(hud[8].text, "Trapped! Tap to break free") << "the break-free hint shows with its button";
+
+    GameWorld menu;
+    ASSERT_EQ(menu.Load("Menu"), "");
+    for (size_t i = 0; i < hud.size(); ++i) {
+        const std::string copy = std::string("UI/Settings/Screen/Touch/Editor/Controls/") + TOUCH_CONTROLS[i].object;
+        Look look = CopyLook(menu, copy);
+        if (i == 5) look.text = hud[i].text;  // the sixth-sense count is the game's, not a look
+        EXPECT_EQ(look, hud[i]) << "the menu's editor: " << TOUCH_CONTROLS[i].object;
     }
 }
 

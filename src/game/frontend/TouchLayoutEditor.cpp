@@ -30,6 +30,39 @@ void WidgetsBelow(const GameObject& o, std::vector<Widget*>& out) {
     for (const Transform* child : o.GetTransform().Children()) WidgetsBelow(child->Object(), out);
 }
 
+// A copy shows the control as the HUD draws it: its place, size, tint and picture, and the text
+// beside it (a count, the break-free hint), so the editor never needs its own copy of the data.
+const std::string JOYSTICK_PICTURE = "ring";
+
+void CopyPlace(const Widget& from, Widget& to) {
+    to.anchor = from.anchor;
+    to.offset = from.offset;
+    to.size = from.size;
+    to.pivot = from.pivot;
+    to.color = from.color;
+}
+
+Text* FirstText(const GameObject& o) {
+    for (const Transform* child : o.GetTransform().Children())
+        if (Text* t = child->Object().GetComponentInChildren<Text>()) return t;
+    return nullptr;
+}
+
+void CopyLook(const Widget& hud, Button& proxy) {
+    CopyPlace(hud, proxy);
+    if (const auto* b = dynamic_cast<const Button*>(&hud)) proxy.SetImage(b->Image());
+    else if (dynamic_cast<const Joystick*>(&hud)) proxy.SetImage(JOYSTICK_PICTURE);
+    Text* label = FirstText(proxy.Object());
+    if (!label) return;
+    const Text* text = FirstText(hud.Object());
+    label->Object().SetActive(text != nullptr);
+    if (!text) return;
+    CopyPlace(*text, *label);
+    label->SetText(text->GetText());
+    label->fontSize = text->fontSize;
+    label->align = text->align;
+}
+
 int ControlIndex(const std::string& name) {
     for (int i = 0; i < static_cast<int>(std::size(TOUCH_CONTROLS)); ++i)
         if (name == TOUCH_CONTROLS[i].object) return i;
@@ -118,19 +151,22 @@ void TouchLayoutEditor::AddMirrorUnits(GameObject& o) {
 
 void TouchLayoutEditor::Start() {
     controls.assign(std::size(TOUCH_CONTROLS), Control{});
+    std::vector<Widget*> hudOf(controls.size(), nullptr);
+    for (Widget* w : Hud) {
+        const int i = w ? ControlIndex(w->Object().Name()) : -1;
+        if (i >= 0) hudOf[i] = w;
+    }
     for (Widget* w : Proxies) {
         const int i = w ? ControlIndex(w->Object().Name()) : -1;
         if (i < 0) continue;
+        if (auto* proxy = dynamic_cast<Button*>(w); proxy && hudOf[i]) CopyLook(*hudOf[i], *proxy);
         controls[i].proxy = PiecesOf(w);
         if (auto* handle = w->Object().GetComponent<TouchLayoutHandle>()) {
             handle->editor = this;
             handle->control = i;
         }
     }
-    for (Widget* w : Hud) {
-        const int i = w ? ControlIndex(w->Object().Name()) : -1;
-        if (i >= 0) controls[i].hud = PiecesOf(w);
-    }
+    for (size_t i = 0; i < controls.size(); ++i) controls[i].hud = PiecesOf(hudOf[i]);
     for (Control& c : controls) {
         const std::vector<Piece>& own = !c.hud.empty() ? c.hud : c.proxy;
         if (own.empty()) continue;

@@ -76,8 +76,10 @@ private:
     void ResizeSelected(float by);
     std::vector<Vec2> OwnSizes() const;
 
-    std::vector<Widget*> Hud;             // the game's controls; the menu has none
-    std::vector<Widget*> Proxies;         // the editor's copies, named as the controls
+    // The game's controls; the menu has no HUD, so there these are hidden instances of the same
+    // control prefabs. The copies take their looks from them at the start.
+    std::vector<Widget*> Hud;
+    std::vector<Widget*> Proxies;         // the editor's copies, buttons named as the controls
     std::vector<GameObject*> MirrorOnly;  // HUD parts that only change sides (look field, item icons)
     GameObject* Editor = nullptr;
     Widget* Selection = nullptr;          // the frame behind the control last touched
