@@ -98,8 +98,20 @@ void Bot::Trace(const std::string& what) const {
 
 
 void Bot::NoteMilestones() {
+    const std::map<std::string, int> before = reached_;
     for (const Milestone& m : MILESTONES) reached_[m.key] = std::max(reached_[m.key], Get(m.key));
     reached_["fusescollected"] = std::max(reached_["fusescollected"], Get("fusescollected") + Get("placedfuses"));
+    if (reached_ != before) progressAt_ = Now();
+}
+
+// A day that has gone nowhere for long is given up as a player would: walked into her arms,
+// for the next morning puts her elsewhere. The way so far is kept.
+void Bot::GiveUpDay() {
+    Trace("giving the day up: nothing achieved for " + Num(Now() - progressAt_) + " s");
+    ++evading_;
+    for (int tries = 0; tries < 20 && !DayOver(); ++tries)
+        if (!WalkTo(Where("Nurse"), 0.3f)) Do("wait", {"1"});
+    --evading_;
 }
 
 std::string Bot::Achieved(const std::map<std::string, int>& before) const {
@@ -112,10 +124,16 @@ std::string Bot::Achieved(const std::map<std::string, int>& before) const {
 DayEnd Bot::PlayDay() {
     failures_ = 0;
     const long dayStart = frames_;
+    progressAt_ = Now();
     if (!WaitUntil(DAY_START_SECONDS, "expect-active", {"@GameControl.InGameControls", "true"})) return DayEnd::Stuck;
     while (!DayOver()) {
         if ((frames_ - dayStart) * ctx_.frameSeconds > DAY_GAME_SECONDS) return DayEnd::Stuck;
         NoteMilestones();
+        const float patience = options_.difficulty == HARD ? HARD_GIVE_UP_SECONDS : GIVE_UP_SECONDS;
+        if (options_.difficulty != GHOST && Now() - progressAt_ > patience) {
+            GiveUpDay();
+            break;
+        }
         const bool done = NextTask();
         NoteMilestones();
         if (!done && !DayOver()) {

@@ -113,7 +113,7 @@ void Bot::Evade() {
               Num(nurse.x) + "," + Num(nurse.z) + ", we at " + Num(at.x) + "," + Num(at.z));
         // Through its door, shut behind us; then wait for her to walk off.
         const float inward = best->at.z > ROOM_ROW_Z ? 1.0f : -1.0f;
-        if (WalkTo(Vec3(best->at.x, 0.0f, best->at.z + inward * 1.5f), 0.4f)) WaitClear(best->at);
+        if (WalkTo(Vec3(best->at.x, 0.0f, best->at.z + inward * 1.5f), 0.4f)) WaitClear(*best);
     }
     --evading_;
 }
@@ -124,7 +124,7 @@ bool Bot::PassDoor(const Waypoint& w, bool intoRoom) {
     const float inward = w.at.z > ROOM_ROW_Z ? 1.0f : -1.0f;  // the rooms north of the corridors open south
     const bool entering = (PlayerAt().z - w.at.z) * inward < 0.0f;
     const bool watched = options_.difficulty != GHOST;
-    if (watched && !entering) WaitClear(w.at);
+    if (watched && !entering) WaitClear(w);
     if (watched && entering && intoRoom && evading_ == 0 && NurseFollowing() && !NurseHeld() &&
         Flat(Where("Nurse"), w.at) < Flat(PlayerAt(), w.at) * NurseSpeedRatio() + RoomLead()) {
         Evade();
@@ -151,29 +151,33 @@ bool Bot::PassDoor(const Waypoint& w, bool intoRoom) {
 }
 
 // Hidden behind a shut door: wait until she is away from it before opening.
-void Bot::WaitClear(const Vec3& door) {
+void Bot::WaitClear(const Waypoint& door) {
+    // An open door lets her see us: shut it first.
+    if (Field(door.door, "DoorScript.isOpen") == "true" && Offered()) Try("use", {});
     float waited = 0.0f;
     for (; waited < HIDE_MAX_SECONDS && !DayOver(); waited += 1.0f) {
         if (NurseHeld()) break;
         const Vec3 nurse = Where("Nurse");
-        if (NurseSpeedRatio() > 1.0f) {
-            // Faster than our walk: coming after us rather than across our way, and so far back
+        if (options_.difficulty == HARD) {
+            // As fast as our run: coming after us rather than across our way, and so far back
             // that she does not catch us before we are there (she follows as soon as we are out).
-            const float trip = PathMetres(door, goal_), gap = PathMetres(nurse, door);
-            const bool behind = PathMetres(nurse, goal_) > trip + Gain(trip) || trip < CLEAR_METRES;
+            // Past the patience, it is enough that she reaches where we go after us.
+            const float trip = PathMetres(door.at, goal_), gap = PathMetres(nurse, door.at), hers = PathMetres(nurse, goal_);
+            const bool behind = hers > trip + Gain(trip) || trip < CLEAR_METRES ||
+                                (waited >= HIDE_PATIENCE_SECONDS && hers > trip * NurseSpeedRatio() + CLEAR_METRES);
             const bool go = !NurseFollowing() && gap > Gain(trip) + CLEAR_METRES && behind;
-            if (go) Trace("out: she is " + Num(gap) + " m from the door, " + Num(PathMetres(nurse, goal_)) + " m from where we go, " + Num(trip) + " m away");
+            if (go) Trace("out: she is " + Num(gap) + " m from the door, " + Num(hers) + " m from where we go, " + Num(trip) + " m away");
             if (go) break;
         } else {
             // Away from the door, and not on our way: she comes after us as soon as we are out.
-            const bool behind = Flat(nurse, goal_) > Flat(door, goal_) + BEHIND_METRES || Flat(door, goal_) < SAFE_METRES;
-            if (Flat(nurse, door) > SAFE_METRES && !NurseFollowing() && behind) break;
+            const bool behind = Flat(nurse, goal_) > Flat(door.at, goal_) + BEHIND_METRES || Flat(door.at, goal_) < SAFE_METRES;
+            if (Flat(nurse, door.at) > SAFE_METRES && !NurseFollowing() && behind) break;
             // Past the patience, go unless she stands at the door.
-            if (waited >= HIDE_PATIENCE_SECONDS && Flat(nurse, door) > THREAT_METRES + 3.0f && !NurseFollowing()) break;
+            if (waited >= HIDE_PATIENCE_SECONDS && Flat(nurse, door.at) > THREAT_METRES + 3.0f && !NurseFollowing()) break;
         }
         Do("wait", {"1"});
     }
-    Trace("waited " + Num(waited) + " s: she is " + Num(Flat(Where("Nurse"), door)) + " m from the door" +
+    Trace("waited " + Num(waited) + " s: she is " + Num(Flat(Where("Nurse"), door.at)) + " m from the door" +
           (NurseFollowing() ? ", following" : "") + (Field("@PlayerControl", "PlayerControl.isHiding") == "true" ? ", hidden" : ""));
 }
 

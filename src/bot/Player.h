@@ -49,6 +49,8 @@ inline constexpr float HIDE_DEPTH_METRES = 0.8f;   // into the room from its doo
 inline constexpr float ROOM_ROW_Z = 20.0f;         // the corridors' line: rooms north and south of it
 inline constexpr int STEP_FAILURES_PER_DAY = 12;    // more failed steps and tasks than this give the day up
 inline constexpr float DAY_GAME_SECONDS = 1200.0f;  // a day still going after this is given up
+inline constexpr float GIVE_UP_SECONDS = 420.0f;    // no step of the way out for this long: the day is let go
+inline constexpr float HARD_GIVE_UP_SECONDS = 240.0f;  // the same on hard, where the days are few
 
 inline const char* DIFFICULTY_NAMES[] = {"easy", "normal", "hard", "ghost"};
 inline const char* DIFFICULTY_BUTTONS[] = {"UI/DifficultyBox/Easy", "UI/DifficultyBox/Normal", "UI/DifficultyBox/Hard",
@@ -135,7 +137,7 @@ private:
     bool WalkTo(const Vec3& goal, float within);
     bool WalkToObject(const std::string& path, float within) { return WalkTo(Where(path), within); }
     bool PassDoor(const Waypoint& w, bool intoRoom);
-    void WaitClear(const Vec3& door);
+    void WaitClear(const Waypoint& door);
     bool Hop(const Vec3& to, float within);
     // One walk step to a floor point; at a run while hiding, luring or with her after us.
     bool Step(const Vec3& to, float within);
@@ -171,6 +173,7 @@ private:
     bool Leave();
 
     void NoteMilestones();
+    void GiveUpDay();
     std::string Achieved(const std::map<std::string, int>& before) const;
 
     ScriptContext& ctx_;
@@ -182,6 +185,7 @@ private:
     float trappedUntil_ = -1.0f;
     bool lureToEvade = std::getenv("BOT_LURE") != nullptr;  // a room holds her until then (game seconds)
     int failures_ = 0;  // failed steps this day
+    float progressAt_ = 0.0f;  // game seconds when a step of the way out was last achieved
     std::string lastError_;
     Vec3 goal_{0.0f};  // where the walk that is under way goes (an evasion's hiding place aside)
     int evading_ = 0;  // inside Evade: its own walk does not evade again

@@ -6,6 +6,7 @@
 #include "game/frontend/ComfortSettings.h"
 #include "game/frontend/IntroScript.h"
 #include "game/frontend/KeyBindings.h"
+#include "game/frontend/KeyHint.h"
 #include "game/frontend/MenuController.h"
 #include "game/frontend/NetworkCheckScript.h"
 #include "game/frontend/QualitySetter.h"
@@ -122,6 +123,7 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<QualitySetter>("QualitySetter");
     r.Add<ComfortSettings>("ComfortSettings");
     r.Add<KeyBindings>("KeyBindings");
+    r.Add<KeyHint>("KeyHint");
     r.Add<SettingsPanel>("SettingsPanel");
     r.Add<TouchLayoutEditor>("TouchLayoutEditor");
     r.Add<TouchLayoutHandle>("TouchLayoutHandle");

@@ -10,6 +10,9 @@
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
+// What drove the game last: a finger or the mouse (the on-screen controls show), keys, a gamepad.
+enum class InputDriver { Touch, Keys, Gamepad };
+
 struct Touch {
     int fingerId = 0;
     Vec2 position{0.0f};
@@ -52,6 +55,10 @@ public:
         return it == bound_.end() ? none : it->second;
     }
     void SetBound(const std::string& action, std::vector<std::string> keys) { bound_[action] = std::move(keys); }
+    // Set by the window from the latest event (Touch where nothing says otherwise); hints name
+    // the key or button of the device in use.
+    InputDriver Driver() const { return driver_; }
+    void SetDriver(InputDriver d) { driver_ = d; }
     // While a settings row waits for the next key, keys click no buttons.
     bool WaitingForKey() const { return waitingForKey_; }
     void SetWaitingForKey(bool waiting) { waitingForKey_ = waiting; }
@@ -89,4 +96,5 @@ private:
     std::unordered_map<std::string, float> axes_;
     std::unordered_map<std::string, std::vector<std::string>> bound_;
     bool waitingForKey_ = false;
+    InputDriver driver_ = InputDriver::Touch;
 };

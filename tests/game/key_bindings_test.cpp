@@ -159,6 +159,34 @@ TEST_F(KeyBindingsTest, EveryBindingKeyIsKnownAndAProgressWipeKeepsThem) {
     EXPECT_EQ(Stored(USE, false), KeyIndex("r"));
 }
 
+// The HUD names the bound key or button of the device in use, and nothing under a finger.
+TEST_F(KeyBindingsTest, TheHudsHintsFollowTheDeviceAndTheBindings) {
+    Input& in = w.runtime->engine->GetInput();
+    auto text = [&](const std::string& path) { return w.Get<Text>(path)->GetText(); };
+    const std::string useLabel = "HUD/Controls/InteractionButton/KeyLabel";
+    const std::string trapLabel = "HUD/Controls/EscapeTrapButton/Label";
+    w.Find("HUD/Controls/InteractionButton")->SetActive(true);
+    w.Find("HUD/Controls/EscapeTrapButton")->SetActive(true);
+    struct Case {
+        InputDriver driver;
+        const char* use;
+        const char* trap;
+    };
+    for (const Case& c : {Case{InputDriver::Touch, "", "Trapped! Tap to break free"},
+                          Case{InputDriver::Keys, "E", "Trapped! Press Space to break free"},
+                          Case{InputDriver::Gamepad, "Pad A", "Trapped! Press Pad RB to break free"}}) {
+        in.SetDriver(c.driver);
+        w.Frames(1);
+        EXPECT_EQ(text(useLabel), c.use);
+        EXPECT_EQ(text(trapLabel), c.trap);
+    }
+    in.SetDriver(InputDriver::Keys);
+    bindings()->WaitForKey(TRAP);
+    Key("t");
+    w.Frames(1);
+    EXPECT_EQ(text(trapLabel), "Trapped! Press T to break free");
+}
+
 // A store edited by hand: an index outside the table falls back to the default.
 TEST_F(KeyBindingsTest, AStoredIndexOutsideTheTableFallsBackToTheDefault) {
     w.prefs().SetInt(KeyBindings::StoreKey(USE, false), 9999);

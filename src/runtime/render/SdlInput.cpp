@@ -134,10 +134,10 @@ void SdlInput::Handle(const SDL_Event& e, Input& input, Resolution screen, Resol
 }
 
 void SdlInput::Apply(const SDL_Event& e, Input& input, Resolution screen, Resolution window) {
-    if (e.type == SDL_FINGERDOWN || (e.type == SDL_MOUSEBUTTONDOWN && IsPointer(e))) touchDriven_ = true;
-    if ((e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_CONTROLLERBUTTONDOWN ||
-        (e.type == SDL_CONTROLLERAXISMOTION && Stick(e.caxis.value) != 0.0f))
-        touchDriven_ = false;
+    if (e.type == SDL_FINGERDOWN || (e.type == SDL_MOUSEBUTTONDOWN && IsPointer(e))) driver_ = InputDriver::Touch;
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) driver_ = InputDriver::Keys;
+    if (e.type == SDL_CONTROLLERBUTTONDOWN || (e.type == SDL_CONTROLLERAXISMOTION && Stick(e.caxis.value) != 0.0f))
+        driver_ = InputDriver::Gamepad;
     const float sx = window.width > 0 ? float(screen.width) / window.width : 1.0f;
     const float sy = window.height > 0 ? float(screen.height) / window.height : 1.0f;
     auto mousePixels = [&](int x, int y) { return Vec2(x * sx, screen.height - y * sy); };

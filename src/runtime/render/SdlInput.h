@@ -23,7 +23,8 @@ public:
     void NextFrame(Input& input);
     // Whether a finger or the mouse drove the game last (true at first), rather than keys or a gamepad:
     // the on-screen joystick is shown only then.
-    bool TouchDriven() const { return touchDriven_; }
+    bool TouchDriven() const { return driver_ == InputDriver::Touch; }
+    InputDriver Driver() const { return driver_; }
 
 private:
     Touch* Find(Input& input, int fingerId);
@@ -45,5 +46,5 @@ private:
     bool mouseTouch_ = false;               // finger 0 is the mouse
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     std::set<std::string> held_;            // keys and pad buttons we reported down
-    bool touchDriven_ = true;
+    InputDriver driver_ = InputDriver::Touch;
 };

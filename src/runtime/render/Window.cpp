@@ -216,7 +216,10 @@ int RunWindowed(Runtime& runtime) {
             }
             if (live) sdlInput.Handle(e, engine.GetInput(), window.DrawableSize(), window.WindowSize());
         }
-        if (live) renderer.touchControls = sdlInput.TouchDriven();
+        if (live) {
+            renderer.touchControls = sdlInput.TouchDriven();
+            engine.GetInput().SetDriver(sdlInput.Driver());
+        }
         // The mouse looks while the day is in play: the pointer is held whenever a look field
         // shows and the window has focus; the pause menu (Esc) hides the field and frees it.
         if (live) {
