@@ -116,6 +116,12 @@ TEST_F(KeyBindingsTest, EscapeCancelsAndFixedKeysAreNotOffered) {
     EXPECT_EQ(Label("use", "Key"), "E");
     EXPECT_TRUE(w.Active("HUD/Settings/Screen")) << "the Escape went to the row, not to Back";
     EXPECT_EQ(Stored(USE, false), -1) << "nothing stored";
+    // A gamepad's player cannot type a key: any pad button at a keyboard row cancels too.
+    bindings()->WaitForKey(USE);
+    Key("gamepad b");
+    EXPECT_FALSE(bindings()->IsWaiting());
+    EXPECT_EQ(bindings()->KeyOf(USE), "e");
+    EXPECT_TRUE(w.Active("HUD/Settings/Screen")) << "B went to the row, not to Back";
 }
 
 TEST_F(KeyBindingsTest, ResetBringsBackTheDefaults) {

@@ -94,10 +94,13 @@ void KeyBindings::StopWaiting() {
 }
 
 // Keys that are not on offer (the arrows, the window's own) are passed over: the row still waits.
+// Escape cancels, and so does a gamepad button at a keyboard row (a pad cannot type its key).
 void KeyBindings::Update() {
     if (!IsWaiting() || GetTime().frameCount == waitingSince) return;
     const auto& down = GetInput().KeysDown();
     if (down.count(CANCEL_KEY)) return StopWaiting();
+    if (!waitingPad && std::any_of(down.begin(), down.end(), [](const std::string& k) { return PadIndex(k) >= 0; }))
+        return StopWaiting();
     for (const std::string& k : down) {
         if (waitingPad ? PadIndex(k) < 0 : KeyIndex(k) < 0) continue;
         const int action = waitingAction;

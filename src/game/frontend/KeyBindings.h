@@ -1,9 +1,10 @@
 #pragma once
 // The player's keys and gamepad buttons for each action (BINDABLE_ACTIONS). The Controls page
 // has a row per action, named after it, with a Key and a Pad button: choosing one waits for the
-// next key (or gamepad button), Escape cancels; a key bound to another action changes places with
-// the old one; Reset brings the defaults back. Each choice is stored at once and handed to the
-// input, so the buttons of that action click by it from the next frame.
+// next key (or gamepad button); Escape, or a gamepad button at a keyboard row, cancels. A key
+// bound to another action changes places with the old one; Reset brings the defaults back. Each
+// choice is stored at once and handed to the input, so the buttons of that action click by it
+// from the next frame.
 #include <string>
 #include <vector>
 
