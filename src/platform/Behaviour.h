@@ -20,7 +20,8 @@ public:
     virtual void Start() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
-    // The base hooks note that a class does not use them, so the scene stops calling them.
+    // The base hooks note that a class does not use them, so the scene stops calling them: an
+    // override never calls them.
     virtual void Update() { unusedHooks_ |= UPDATE; }
     virtual void LateUpdate() { unusedHooks_ |= LATE_UPDATE; }
     virtual void FixedUpdate() { unusedHooks_ |= FIXED_UPDATE; }
