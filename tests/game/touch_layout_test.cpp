@@ -7,6 +7,7 @@
 #include "game/frontend/TouchLayout.h"
 #include "game/frontend/TouchLayoutEditor.h"
 #include "game/gameflow/ProgressKeys.h"
+#include "platform/Animation.h"
 #include "platform/Prefs.h"
 #include "platform/Ui.h"
 
@@ -99,6 +100,7 @@ struct TouchLayoutTest : ::testing::Test {
     Vec4 Hud(const std::string& name) { return w.Get<Widget>("HUD/Controls/" + name)->CanvasRect(); }
     Vec4 Proxy(const std::string& name) { return w.Get<Widget>(EDITOR + "/Controls/" + name)->CanvasRect(); }
     TouchLayoutEditor& editor() { return *w.Get<TouchLayoutEditor>("HUD/Settings"); }
+    Vec3 HandAt() { return w.Find("Player/Head/Camera/Hand")->GetTransform().LocalPosition(); }
     // Every control inside the screen and over no other one.
     void ExpectPlayable(const char* when) {
         std::vector<Vec4> rects;
@@ -202,9 +204,12 @@ TEST_F(TouchLayoutTest, LeftHandedMirrorsTheControlsTheLookFieldAndTheItems) {
     const Vec4 look = w.Get<Widget>("HUD/Controls/LookField")->CanvasRect();
     const Vec4 count = w.Get<Widget>("HUD/Controls/SixthSenseButton/Count")->CanvasRect();
     const Vec4 sense = Hud("SixthSenseButton");
+    const Vec3 hand = HandAt();
+    ASSERT_GT(hand.x, 0.0f) << "the gun is held in the right hand";
     OpenEditor();
     ASSERT_EQ(w.Step("click", {EDITOR + "/LeftHanded"}), "");
     EXPECT_TRUE(editor().LeftHanded());
+    EXPECT_EQ(HandAt(), Vec3(-hand.x, hand.y, hand.z)) << "the gun goes to the left hand, away from the stick";
     EXPECT_EQ(w.prefs().GetInt(LEFT_HANDED, 0), 1);
     EXPECT_NEAR(Centre(Hud("Joystick")).x, kCanvasWidth - Centre(stick).x, 1e-3f) << "the stick goes right";
     EXPECT_NEAR(Centre(Hud("NormalFireButton")).x, kCanvasWidth - Centre(fire).x, 1e-3f) << "the buttons go left";
@@ -228,6 +233,14 @@ TEST_F(TouchLayoutTest, LeftHandedMirrorsTheControlsTheLookFieldAndTheItems) {
     EXPECT_EQ(Centre(Hud("Joystick")), Vec2(kCanvasWidth - Centre(stick).x - 100, Centre(stick).y + 50));
     EXPECT_GT(Centre(w.Get<Widget>("HUD/Controls/LookField")->CanvasRect()).x, 0.0f);
     EXPECT_LT(Centre(w.Get<Widget>("HUD/Controls/LookField")->CanvasRect()).x, kCanvasWidth / 2);
+    EXPECT_EQ(HandAt(), Vec3(-hand.x, hand.y, hand.z)) << "after a restart";
+    // A shot's recoil moves the gun in the hand, not back to the right.
+    w.Find("Player/Head/Camera/Hand/Gun")->SetActive(true);
+    w.Get<Animation>("Player/Head/Camera/Hand/Gun")->Play("gun-recoil");
+    w.Seconds(0.05f);
+    const Vec3 kick = w.Find("Player/Head/Camera/Hand/Gun")->GetTransform().LocalPosition();
+    EXPECT_FLOAT_EQ(kick.x, 0.0f) << "the kick stays in the hand that holds it";
+    EXPECT_LT(kick.z, 0.0f) << "and is a kick back";
 }
 
 TEST_F(TouchLayoutTest, ResetPutsEveryControlBackAndKeepsTheHand) {

@@ -105,6 +105,7 @@ void TouchLayoutEditor::Bind(Binder& b) {
     b("Hud", Hud);
     b("Proxies", Proxies);
     b("MirrorOnly", MirrorOnly);
+    b("Held", Held);
     b("Editor", Editor);
     b("Selection", Selection);
     b("LeftHandedButtons", LeftHandedButtons);
@@ -175,6 +176,7 @@ void TouchLayoutEditor::Start() {
     }
     for (GameObject* group : MirrorOnly)
         if (group) AddMirrorUnits(*group);
+    for (GameObject* o : Held) heldHome.push_back(o ? o->GetTransform().LocalPosition() : Vec3(0.0f));
     Load();
     ApplyAll();
 }
@@ -228,6 +230,11 @@ void TouchLayoutEditor::ApplyAll() {
     for (int i = 0; i < static_cast<int>(controls.size()); ++i) Apply(i);
     for (std::vector<Piece>& unit : mirrorUnits)
         Put(unit, leftHanded ? Mirror(unit[0].centre) : unit[0].centre, 1.0f);
+    for (size_t i = 0; i < Held.size(); ++i) {
+        if (!Held[i]) continue;
+        const Vec3 home = heldHome[i];
+        Held[i]->GetTransform().SetLocalPosition(leftHanded ? Vec3(-home.x, home.y, home.z) : home);
+    }
     for (Button* b : LeftHandedButtons) {
         if (!b) continue;
         const auto& children = b->GetTransform().Children();

@@ -81,6 +81,7 @@ private:
     std::vector<Widget*> Hud;
     std::vector<Widget*> Proxies;         // the editor's copies, buttons named as the controls
     std::vector<GameObject*> MirrorOnly;  // HUD parts that only change sides (look field, item icons)
+    std::vector<GameObject*> Held;        // what the 3D hand holds (the gun): to the left while left-handed
     GameObject* Editor = nullptr;
     Widget* Selection = nullptr;          // the frame behind the control last touched
     std::vector<Button*> LeftHandedButtons;  // marked by their first child while left-handed
@@ -88,6 +89,7 @@ private:
     std::vector<Control> controls;
     std::vector<touch_layout::Place> layout;  // one per control, right-handed
     std::vector<std::vector<Piece>> mirrorUnits;
+    std::vector<Vec3> heldHome;  // the scene's right-handed place of each of Held
     bool leftHanded = false;
     int selected = 0;
     Vec2 grab{0.0f};  // the finger's offset from the centre of the control it drags
