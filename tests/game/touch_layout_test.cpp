@@ -254,12 +254,48 @@ TEST_F(TouchLayoutTest, ResetPutsEveryControlBackAndKeepsTheHand) {
     ASSERT_EQ(w.Step("click", {EDITOR + "/Reset"}), "");
     for (size_t i = 0; i < home.size(); ++i) EXPECT_EQ(Hud(TOUCH_CONTROLS[i].object), home[i]) << TOUCH_CONTROLS[i].object;
     EXPECT_EQ(w.prefs().GetInt(CUSTOM, -1), 0);
+    // The hand is a choice of its own, shown by its box: Reset keeps it, as the page says.
+    ASSERT_EQ(w.Step("click", {EDITOR + "/LeftHanded"}), "");
+    ASSERT_EQ(w.Step("drag", {EDITOR + "/Controls/Joystick", "-200", "0"}), "");
+    ASSERT_EQ(w.Step("click", {EDITOR + "/Reset"}), "");
+    EXPECT_TRUE(editor().LeftHanded());
+    EXPECT_NEAR(Centre(Hud("Joystick")).x, kCanvasWidth - Centre(home[0]).x, 1e-3f);
+    ASSERT_EQ(w.Step("click", {EDITOR + "/LeftHanded"}), "");
     ASSERT_EQ(w.Step("key", {"escape"}), "");
     EXPECT_FALSE(w.Active(EDITOR)) << "Esc closes the editor";
     EXPECT_TRUE(w.Active("HUD/Settings/Screen")) << "and only the editor";
     w.Restart();
     Start();
     for (size_t i = 0; i < home.size(); ++i) EXPECT_EQ(Hud(TOUCH_CONTROLS[i].object), home[i]) << TOUCH_CONTROLS[i].object;
+}
+
+// Without touch: the focus picks a control, Enter takes it, the arrows move it and - and + size
+// it, Enter puts it down (stored), and then the arrows move the focus again.
+TEST_F(TouchLayoutTest, KeysPickAControlMoveItAndPutItDown) {
+    Start();
+    OpenEditor();
+    const Vec4 before = Hud("MapButton");
+    ASSERT_EQ(w.Step("key", {"down"}), "");  // shows the focus, on the top-left control
+    ASSERT_TRUE(w.Get<Widget>(EDITOR + "/Controls/MapButton")->focused);
+    ASSERT_EQ(w.Step("key", {"return"}), "");
+    EXPECT_TRUE(editor().Carrying());
+    for (const char* key : {"left", "left", "down", "="}) ASSERT_EQ(w.Step("key", {key}), "") << key;
+    EXPECT_TRUE(w.Active(EDITOR)) << "the arrows moved the control, not the focus off it";
+    const Vec4 moved = Hud("MapButton");
+    EXPECT_EQ(Centre(moved), Centre(before) + Vec2(-48, -24)) << "two steps left, one down, live on the HUD";
+    EXPECT_FLOAT_EQ(moved.z, before.z * 1.1f) << "+ makes it larger";
+    ASSERT_EQ(w.Step("key", {"escape"}), "");
+    EXPECT_FALSE(editor().Carrying());
+    EXPECT_TRUE(w.Active(EDITOR)) << "Esc puts the control down before it closes anything";
+    EXPECT_FLOAT_EQ(w.prefs().GetFloat("touchmapx", 0.0f), Centre(moved).x);
+    ASSERT_EQ(w.Step("key", {"down"}), "");
+    EXPECT_EQ(Hud("MapButton"), moved) << "put down, the arrows move the focus again";
+    ExpectPlayable("after the keys");
+    ASSERT_EQ(w.Step("key", {"escape"}), "");
+    EXPECT_FALSE(w.Active(EDITOR));
+    w.Restart();
+    Start();
+    EXPECT_EQ(Centre(Hud("MapButton")), Centre(moved));
 }
 
 // A store edited by hand: out-of-range places come back inside, controls over each other give
