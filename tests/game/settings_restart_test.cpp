@@ -213,6 +213,7 @@ TEST(SettingsRestartTest, TheMenusScreenReachesTheGame) {
     ASSERT_EQ(w.Load("Menu"), "");
     w.Find("UI/Calibration")->SetActive(false);
     w.Seconds(3.0f);
+    const float sensitivity = AfterDrag(0.05f, 1.0f, -150.0f);
     std::vector<Row> rows = {
         {"brightness", "Display", {Drag("Display/Brightness", -100)}, ComfortSettings::BRIGHTNESS, 0.3f,
          [](GameWorld& w) { EXPECT_NEAR(DisplayOf(w).Gamma(), ComfortSettings::GammaOf(0.3f), 1e-5f); }},
@@ -220,6 +221,11 @@ TEST(SettingsRestartTest, TheMenusScreenReachesTheGame) {
          [](GameWorld& w) { EXPECT_FLOAT_EQ(w.Get<Camera>("Player/Head/Camera")->fieldOfView, 60.0f); }},
         {"invert-Y", "Comfort", {{"click", "Comfort/InvertY"}}, ComfortSettings::INVERT_Y, 1.0f,
          [](GameWorld& w) { EXPECT_TRUE(Move(w).IsLookInverted()); }},
+        // The menu has no player: the slider only stores, and the game takes it at its start.
+        {"sensitivity", "Comfort", {Drag("Comfort/Sensitivity", -150)}, MovementControls::SENSITIVITY, sensitivity,
+         [sensitivity](GameWorld& w) { EXPECT_NEAR(Move(w).Sensitivity(), sensitivity, 1e-4f); }},
+        {"frame cap", "Comfort", {{"click", "Comfort/FrameCap60"}}, FRAME_CAP, 60.0f,
+         [](GameWorld& w) { EXPECT_EQ(DisplayOf(w).FrameCap(), 60); }},
         {"left-handed", "Touch", {{"click", "Touch/LeftHanded"}}, "touchlefthanded", 1.0f,
          [](GameWorld& w) {
              EXPECT_TRUE(w.First<TouchLayoutEditor>()->LeftHanded());
