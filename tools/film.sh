@@ -4,6 +4,7 @@
 # (--replay FILE), a scenario script (--script FILE) or the bot (--bot), with the game's own
 # options after "--":
 #   tools/film.sh [--size WxH] [--build DIR] [--highlights CUT.mp4] OUT.mp4 -- NIGHTWARD_OPTIONS...
+#   tools/film.sh --highlights CUT.mp4 --from FILM.mp4      (cuts a film made before, by its marks)
 # e.g.
 #   tools/film.sh --highlights docs/film/highlights.mp4 /tmp/run.mp4 -- --seed 7 --replay run.rec
 # Beside OUT.mp4 go OUT.marks.txt (the way out's moments: film frame, seconds, name) and, with
@@ -14,23 +15,68 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 size=1280x720
 build="$here/build"
 cut=""
-usage() { echo "usage: tools/film.sh [--size WxH] [--build DIR] [--highlights CUT.mp4] OUT.mp4 -- NIGHTWARD_OPTIONS..." >&2; exit 2; }
+from=""
+usage() {
+  echo "usage: tools/film.sh [--size WxH] [--build DIR] [--highlights CUT.mp4] OUT.mp4 -- NIGHTWARD_OPTIONS..." >&2
+  echo "       tools/film.sh --highlights CUT.mp4 --from FILM.mp4" >&2
+  exit 2
+}
 while [ $# -gt 0 ]; do
   case "$1" in
     --size) size=${2:-}; shift 2 ;;
     --build) build=${2:-}; shift 2 ;;
     --highlights) cut=${2:-}; shift 2 ;;
+    --from) from=${2:-}; shift 2 ;;
     --) usage ;;
     -*) usage ;;
     *) break ;;
   esac
 done
+command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null || bash "$here/tools/setup.sh" ffmpeg
+
+# Cuts the highlights of film $1 (its marks beside it) into $cut.
+highlights() {
+  local out=$1 marks="${1%.mp4}.marks.txt" fade=0.4 filter="" inputs="" i=0 windows from to names len fout
+  [ -f "$out" ] && [ -f "$marks" ] || { echo "film: no $out with $marks beside it" >&2; exit 2; }
+  # The first mark of each moment, seconds before and after it.
+  windows=$(awk -v total="$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$out")" '
+    BEGIN { n = split("storage:7:6 cage:8:6 generator:7:7 stun:6:6 key:3:6 exit:8:10", w, " ")
+            for (i = 1; i <= n; i++) { split(w[i], f, ":"); before[f[1]] = f[2]; after[f[1]] = f[3]; order[i] = f[1] } }
+    !($3 in first) { first[$3] = $2 }
+    END {
+      m = 0
+      for (i = 1; i <= n; i++) { k = order[i]; if (!(k in first)) continue
+        a = first[k] - before[k]; b = first[k] + after[k]; if (a < 0) a = 0; if (b > total) b = total
+        if (m > 0 && a <= e[m]) { if (b > e[m]) e[m] = b; names[m] = names[m] "+" k; continue }
+        m++; s[m] = a; e[m] = b; names[m] = k }
+      for (i = 1; i <= m; i++) printf "%.3f %.3f %s\n", s[i], e[i], names[i] }' "$marks")
+  [ -n "$windows" ] || { echo "film: no highlights marked in $marks" >&2; exit 1; }
+  while read -r from to names; do
+    len=$(awk -v a="$from" -v b="$to" 'BEGIN { printf "%.3f", b - a }')
+    fout=$(awk -v l="$len" -v f=$fade 'BEGIN { printf "%.3f", l - f }')
+    filter+="[0:v]trim=$from:$to,setpts=PTS-STARTPTS,fade=t=in:st=0:d=$fade,fade=t=out:st=$fout:d=$fade[v$i];"
+    filter+="[0:a]atrim=$from:$to,asetpts=PTS-STARTPTS,afade=t=in:st=0:d=$fade,afade=t=out:st=$fout:d=$fade[a$i];"
+    inputs+="[v$i][a$i]"
+    echo "highlight $i: $names, $from s to $to s"
+    i=$((i + 1))
+  done <<<"$windows"
+  filter+="${inputs}concat=n=$i:v=1:a=1[v][a]"
+  mkdir -p "$(dirname "$cut")"
+  ffmpeg -loglevel error -y -i "$out" -filter_complex "$filter" -map "[v]" -map "[a]" \
+    -c:v libx264 -preset slow -crf 33 -pix_fmt yuv420p -c:a aac -b:a 96k -movflags +faststart "$cut"
+  echo "Wrote $cut ($(ffprobe -v error -show_entries format=duration -of csv=p=0 "$cut") s)"
+}
+
+if [ -n "$from" ]; then
+  [ -n "$cut" ] && [ $# -eq 0 ] || usage
+  highlights "$from"
+  exit 0
+fi
 out=${1:-}
 [ -n "$out" ] && [ "${2:-}" = "--" ] || usage
 shift 2
 [[ "$size" =~ ^[0-9]+x[0-9]+$ ]] || { echo "--size must be WIDTHxHEIGHT (got '$size')" >&2; exit 2; }
 [ -x "$build/nightward" ] || { echo "no game at $build/nightward: build it first (README)" >&2; exit 2; }
-command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null || bash "$here/tools/setup.sh" ffmpeg
 
 fps=30
 work=$(mktemp -d)
@@ -53,35 +99,4 @@ ffmpeg -loglevel error -y -i "$work/video.mp4" -i "$work/sound.wav" -c:v copy -c
 marks="${out%.mp4}.marks.txt"
 cp "$work/marks.txt" "$marks"
 echo "Wrote $out ($(ffprobe -v error -show_entries format=duration -of csv=p=0 "$out") s) and $marks"
-[ -n "$cut" ] || exit 0
-
-# The highlights: the first mark of each moment, seconds before and after it.
-windows=$(awk -v total="$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$out")" '
-  BEGIN { n = split("storage:6:5 cage:7:5 generator:6:6 stun:12:6 key:3:6 exit:8:10", w, " ")
-          for (i = 1; i <= n; i++) { split(w[i], f, ":"); before[f[1]] = f[2]; after[f[1]] = f[3]; order[i] = f[1] } }
-  !($3 in first) { first[$3] = $2 }
-  END {
-    m = 0
-    for (i = 1; i <= n; i++) { k = order[i]; if (!(k in first)) continue
-      a = first[k] - before[k]; b = first[k] + after[k]; if (a < 0) a = 0; if (b > total) b = total
-      if (m > 0 && a <= e[m]) { if (b > e[m]) e[m] = b; names[m] = names[m] "+" k; continue }
-      m++; s[m] = a; e[m] = b; names[m] = k }
-    for (i = 1; i <= m; i++) printf "%.3f %.3f %s\n", s[i], e[i], names[i] }' "$marks")
-[ -n "$windows" ] || { echo "film: no highlights marked in $marks" >&2; exit 1; }
-fade=0.4
-filter="" inputs=""
-i=0
-while read -r from to names; do
-  len=$(awk -v a="$from" -v b="$to" 'BEGIN { printf "%.3f", b - a }')
-  fout=$(awk -v l="$len" -v f=$fade 'BEGIN { printf "%.3f", l - f }')
-  filter+="[0:v]trim=$from:$to,setpts=PTS-STARTPTS,fade=t=in:st=0:d=$fade,fade=t=out:st=$fout:d=$fade[v$i];"
-  filter+="[0:a]atrim=$from:$to,asetpts=PTS-STARTPTS,afade=t=in:st=0:d=$fade,afade=t=out:st=$fout:d=$fade[a$i];"
-  inputs+="[v$i][a$i]"
-  echo "highlight $i: $names, $from s to $to s"
-  i=$((i + 1))
-done <<<"$windows"
-filter+="${inputs}concat=n=$i:v=1:a=1[v][a]"
-mkdir -p "$(dirname "$cut")"
-ffmpeg -loglevel error -y -i "$out" -filter_complex "$filter" -map "[v]" -map "[a]" \
-  -c:v libx264 -preset slow -crf 31 -pix_fmt yuv420p -c:a aac -b:a 96k -movflags +faststart "$cut"
-echo "Wrote $cut ($(ffprobe -v error -show_entries format=duration -of csv=p=0 "$cut") s)"
+[ -z "$cut" ] || highlights "$out"

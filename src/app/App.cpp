@@ -46,11 +46,13 @@ int RunHeadless(Runtime& runtime) {
     if (!runtime.options.script.empty()) {
         if (int rc = RunScript(runtime.options.script, ctx, runtime.steps)) return rc;
     }
+    // A replay plays its recording to the end, then any seconds asked for (an ending to watch).
+    const bool replaying = runtime.inputOver && runtime.options.script.empty();
+    if (replaying)
+        while (!runtime.inputOver()) ctx.RunFrames(1);
     if (runtime.options.seconds >= 0.0f) {
         ctx.RunSeconds(runtime.options.seconds);
-    } else if (runtime.inputOver) {
-        while (!runtime.inputOver()) ctx.RunFrames(1);
-    } else if (runtime.options.script.empty()) {
+    } else if (runtime.options.script.empty() && !replaying) {
         // No script and no duration: run on the real clock until interrupted.
         std::signal(SIGINT, [](int) { g_stop = 1; });
         std::signal(SIGTERM, [](int) { g_stop = 1; });

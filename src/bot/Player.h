@@ -50,7 +50,7 @@ inline constexpr float ROOM_ROW_Z = 20.0f;         // the corridors' line: rooms
 inline constexpr int STEP_FAILURES_PER_DAY = 12;    // more failed steps and tasks than this give the day up
 inline constexpr float DAY_GAME_SECONDS = 1200.0f;  // a day still going after this is given up
 inline constexpr float GIVE_UP_SECONDS = 420.0f;    // no step of the way out for this long: the day is let go
-inline constexpr float HARD_GIVE_UP_SECONDS = 240.0f;  // the same on hard, where the days are few
+inline constexpr float HARD_GIVE_UP_SECONDS = 320.0f;  // the same on hard, where the days are few
 
 inline const char* DIFFICULTY_NAMES[] = {"easy", "normal", "hard", "ghost"};
 inline const char* DIFFICULTY_BUTTONS[] = {"UI/DifficultyBox/Easy", "UI/DifficultyBox/Normal", "UI/DifficultyBox/Hard",

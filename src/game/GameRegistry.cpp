@@ -13,6 +13,7 @@
 #include "game/frontend/SettingsPanel.h"
 #include "game/frontend/TouchLayoutEditor.h"
 #include "game/frontend/SoundSettings.h"
+#include "game/frontend/SwitchRow.h"
 #include "game/gameflow/GameControl.h"
 #include "game/hazards/FootHolderScript.h"
 #include "game/hazards/Spears.h"
@@ -126,6 +127,7 @@ void RegisterGameBehaviours(Registry& r) {
     r.Add<SettingsPanel>("SettingsPanel");
     r.Add<TouchLayoutEditor>("TouchLayoutEditor");
     r.Add<TouchLayoutHandle>("TouchLayoutHandle");
+    r.Add<SwitchRow>("SwitchRow");
     r.Add<SoundSettings>("SoundSettings");
     r.Add<AdManager>("AdManager");
 }

@@ -7,6 +7,7 @@
 #include "game/frontend/ComfortSettings.h"
 #include "game/frontend/QualitySetter.h"
 #include "game/frontend/SettingsPanel.h"
+#include "game/frontend/SwitchRow.h"
 #include "game/player/MovementControls.h"
 #include "platform/Display.h"
 #include "platform/Prefs.h"
@@ -70,6 +71,34 @@ TEST(SettingsPanelTest, TabsShowOnePageAtATimeInBothMenus) {
         w.Get<SettingsPanel>(panel)->Open();
         EXPECT_EQ(Shown(w, panel), "00100") << at.scene << ": it opens where it was left";
     }
+}
+
+// Every on/off switch and choice on every page shows its check box inside its button at the left,
+// clear of the label, so the lit box reads as the button's state.
+TEST(SettingsPanelTest, EverySwitchShowsItsBoxBesideItsLabel) {
+    GameWorld w;
+    OpenIn(w, BOTH[0]);
+    int seen = 0;
+    for (const char* page : PAGES) {
+        ASSERT_EQ(w.Step("click", {std::string("UI/Settings/Screen/Tabs/") + page + "Tab"}), "");
+        for (SwitchRow* row : w.scene().FindAll<SwitchRow>()) {
+            if (!row->Object().ActiveInHierarchy()) continue;
+            ++seen;
+            const std::string path = row->Object().Path();
+            const Vec4 button = w.Get<Button>(path)->CanvasRect();
+            const Vec4 box = w.Get<Widget>(path + "/Box")->CanvasRect();
+            const Vec4 mark = w.Get<Widget>(path + "/Mark")->CanvasRect();
+            const Vec4 label = w.Get<Widget>(path + "/Label")->CanvasRect();
+            EXPECT_EQ(mark, box) << path << ": the lit box fills the empty one";
+            EXPECT_GE(box.x, button.x) << path;
+            EXPECT_LE(box.x + box.z, button.x + button.z * 0.5f) << path << ": the box sits at the left";
+            EXPECT_GE(box.y, button.y) << path;
+            EXPECT_LE(box.y + box.w, button.y + button.w) << path;
+            EXPECT_GE(label.x, box.x + box.z) << path << ": the label is clear of the box";
+            EXPECT_LE(label.x + label.z, button.x + button.z + 0.01f) << path;
+        }
+    }
+    EXPECT_GE(seen, 15) << "the pages' switches and choices";
 }
 
 // Chosen through either scene's panel, the settings are stored, applied and shown by the other.

@@ -118,6 +118,10 @@ const std::vector<Icon>& Icons() {
         {"circle", [](Vec2 p) { return Circle(p, {0, 0}, 0.9f); }},
         {"ring", [](Vec2 p) { return std::abs(Circle(p, {0, 0}, 0.78f)) - 0.12f; }},
         {"square", [](Vec2 p) { return Box(p, {0, 0}, {0.9f, 0.9f}, 0.2f); }},
+        {"checkbox", [](Vec2 p) { return std::abs(Box(p, {0, 0}, {0.8f, 0.8f}, 0.2f)) - 0.1f; }},  // an empty box
+        {"check", [](Vec2 p) {
+             return Union(Segment(p, {-0.5f, 0.0f}, {-0.15f, -0.4f}, 0.15f), Segment(p, {-0.15f, -0.4f}, {0.5f, 0.42f}, 0.15f));
+         }},
         {"key", [](Vec2 p) {
              float d = Cut(Circle(p, {-0.5f, 0.0f}, 0.42f), Circle(p, {-0.5f, 0.0f}, 0.16f));
              d = Union(d, Box(p, {0.25f, 0.0f}, {0.6f, 0.13f}));

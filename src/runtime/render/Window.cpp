@@ -248,9 +248,9 @@ int RunWindowed(Runtime& runtime) {
         if (!options.script.empty())
             if (int rc = RunScript(options.script, ctx, runtime.steps)) return rc;
         if (options.screenshot.empty()) {
-            if (options.seconds > 0.0f) ctx.RunSeconds(options.seconds);
-            else if (runtime.inputOver && options.script.empty())
+            if (runtime.inputOver && options.script.empty())  // the recording, then any seconds asked for
                 while (!runtime.inputOver() && !ctx.stopRequested) ctx.RunFrames(1);
+            if (options.seconds > 0.0f) ctx.RunSeconds(options.seconds);
             return 0;
         }
         const int frames = std::max(1, static_cast<int>(std::ceil(std::max(options.seconds, 0.0f) / options.frameSeconds - 1e-4f)));
