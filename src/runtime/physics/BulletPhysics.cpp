@@ -16,8 +16,15 @@ using namespace physics_detail;
 
 constexpr float kRayLength = 5000.0f;  // "unlimited": longer than any building
 
+// Relative: a turning parent gives the scale back from its matrix with rounding noise, which
+// must not rebuild the shape every step.
+constexpr float kDimsTolerance = 1e-5f;
+
+bool Near(float x, float y) { return std::abs(x - y) <= kDimsTolerance * std::max(std::abs(x), std::abs(y)); }
+
 bool SameDims(const ColliderPose& a, const ColliderPose& b) {
-    return a.halfExtents == b.halfExtents && a.radius == b.radius && a.height == b.height;
+    return Near(a.halfExtents.x, b.halfExtents.x) && Near(a.halfExtents.y, b.halfExtents.y) &&
+           Near(a.halfExtents.z, b.halfExtents.z) && Near(a.radius, b.radius) && Near(a.height, b.height);
 }
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
@@ -101,8 +108,13 @@ void BulletPhysics::SyncEntry(Entry& e) {
     if (e.inWorld && e.Unchanged()) return;
     if (e.group == kStatic) ++staticEpoch_;
     e.Remember();
-    const ColliderPose now = WorldPose(*e.collider);
+    ColliderPose now = WorldPose(*e.collider);
     const bool reshape = !e.shape || !SameDims(now, e.pose);
+    if (!reshape) {  // the pose keeps the dimensions its shape was made with
+        now.halfExtents = e.pose.halfExtents;
+        now.radius = e.pose.radius;
+        now.height = e.pose.height;
+    }
     const bool moved = reshape || now.center != e.pose.center || now.rotation != e.pose.rotation;
     if (reshape && e.inWorld) {
         WorldOf(e).removeCollisionObject(&e.object);  // Bullet keeps the old shape's cached data otherwise
