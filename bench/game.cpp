@@ -18,6 +18,7 @@
 #include "game/player/MovementControls.h"
 #include "game/player/PlayerControl.h"
 #include "game/player/TouchControl.h"
+#include "platform/NavAgent.h"
 
 namespace {
 
@@ -95,28 +96,43 @@ void BM_MainGameStandingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MainGameStandingFrame);
 
-// "MainGame" with copies more of the building beside it (each 200 m further east): what an idle
-// frame pays per copy, with the player standing and the Nurse waiting.
-std::string SceneWithCopies(int copies, const std::string& dir) {
+// "MainGame" as a file with copies more of the building beside it;
+// with idleNurse she starts on a bare patrol point that is also her goal, so she arrives at once
+// and stands there, as between patrol legs.
+std::string SceneVariant(int copies, bool idleNurse, const std::string& dir) {
     std::ifstream in(std::string(NW_SOURCE_ASSETS) + "/scenes/MainGame.json");
     nlohmann::json scene = nlohmann::json::parse(in);
     nlohmann::json building;
-    for (const auto& o : scene["objects"])
+    for (auto& o : scene["objects"]) {
         if (o.value("name", "") == "Building") building = o;
-    constexpr float kApartMetres = 200.0f;
+        if (o.value("name", "") != "Nurse" || !idleNurse) continue;
+        for (auto& c : o["components"]) {
+            if (c.value("type", "") != "Nurse") continue;
+            const std::string spot = "Building/WestCorridor/Patrol/Relocation";
+            c["Destination"] = spot;
+            c["NurseRelocations"] = nlohmann::json::array({spot});
+        }
+    }
+    // Three a row, rows further north: the navmesh spans them all (it covers about 300 m a side).
+    constexpr float kApartMetres = 80.0f;
+    constexpr int kPerRow = 3;
     for (int i = 1; i <= copies; ++i) {
         nlohmann::json copy = building;
         copy["name"] = "Building" + std::to_string(i);
-        copy["position"] = {kApartMetres * float(i), 0.0f, 0.0f};
+        copy["position"] = {kApartMetres * float(i % kPerRow), 0.0f, kApartMetres * float(i / kPerRow)};
         scene["objects"].push_back(copy);
     }
     std::filesystem::create_directories(dir);
-    const std::string file = dir + "/MainGame" + std::to_string(copies) + ".json";
+    const std::string file = dir + "/MainGame" + std::to_string(copies) + (idleNurse ? "idle" : "") + ".json";
     std::ofstream(file) << scene.dump();
     return file;
 }
 
-// Microseconds per headless frame of a scene, the player standing and the Nurse idle; < 0 when it does not load.
+std::string BenchDir(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("nw-bench-" + name + "-" + std::to_string(::getpid()))).string();
+}
+
+// Microseconds per headless frame of a scene with the player standing; < 0 when it does not load.
 double StandingFrameMicros(const std::string& scene, int frames) {
     FreshGame game("copies");
     std::string error;
@@ -130,13 +146,34 @@ double StandingFrameMicros(const std::string& scene, int frames) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / frames;
 }
 
-// Argument: copies added. The plain scene is timed in the same run; slope_us is the cost of one copy.
+// The whole headless frame with the player standing and the Nurse standing at her goal.
+// Argument: copies of the building added.
+void BM_MainGameStandingFrameIdleNurse(benchmark::State& state) {
+    const std::string dir = BenchDir("idle-scene");
+    const std::string scene = SceneVariant(int(state.range(0)), true, dir);
+    FreshGame game("idle");
+    std::string error;
+    const bool loaded = game.runtime && game.engine().LoadNow(scene, error);
+    std::filesystem::remove_all(dir);
+    if (!loaded) return state.SkipWithError(("the scene did not load: " + error).c_str());
+    game.Script().RunSeconds(FreshGame::BANNER_SECONDS + 1.0f);
+    const NavAgent* agent = game.engine().CurrentScene()->FindFirst<NavAgent>();
+    if (!agent || glm::length(agent->Velocity()) > 0.0f) return state.SkipWithError("the Nurse is not standing");
+    for (auto _ : state) game.engine().Frame(1.0f / 60.0f);
+    state.counters["nurse_mps"] = glm::length(agent->Velocity());
+}
+BENCHMARK(BM_MainGameStandingFrameIdleNurse)->Arg(0)->Arg(4);
+
+// Arguments: copies added, and 1 for the Nurse idle (0: patrolling). The scene without copies is
+// timed in the same run; slope_us is the cost of one copy.
 void BM_MainGameStandingFrameCopies(benchmark::State& state) {
     const int copies = int(state.range(0));
-    const std::string dir = (std::filesystem::temp_directory_path() / ("nw-bench-copied-scene-" + std::to_string(::getpid()))).string();
-    const std::string scene = SceneWithCopies(copies, dir);
+    const bool idle = state.range(1) != 0;
+    const std::string dir = BenchDir("copied-scene");
+    const std::string base = SceneVariant(0, idle, dir);
+    const std::string scene = SceneVariant(copies, idle, dir);
     constexpr int kFrames = 20000;
-    const double plain = StandingFrameMicros("MainGame", kFrames);
+    const double plain = StandingFrameMicros(base, kFrames);
     const double more = StandingFrameMicros(scene, kFrames);
     std::filesystem::remove_all(dir);
     if (plain < 0 || more < 0) return state.SkipWithError("a scene did not load");
@@ -145,7 +182,7 @@ void BM_MainGameStandingFrameCopies(benchmark::State& state) {
     state.counters["copies_us"] = more;
     state.counters["slope_us"] = (more - plain) / copies;
 }
-BENCHMARK(BM_MainGameStandingFrameCopies)->Arg(1)->Arg(4)->Iterations(1);
+BENCHMARK(BM_MainGameStandingFrameCopies)->ArgsProduct({{1, 4}, {0, 1}})->Iterations(1);
 
 }  // namespace
 

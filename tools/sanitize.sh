@@ -1,15 +1,28 @@
 #!/usr/bin/env bash
-# The whole suite built with AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/):
-#   tools/sanitize.sh [ctest options]         e.g. -R Prefs, or -E 'Offscreen|Window' for no GL
+# The suite built with AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/):
+#   tools/sanitize.sh [ctest options]              everything, e.g. -R Prefs
+#   tools/sanitize.sh --no-window [ctest options]  only the test folders that open no window and
+#                                                  no GL (what CI runs): builds just those
 # Any report fails the test it came from; reports are also kept in build-asan/sanitizer-reports/.
 # The GL driver's own leaks are suppressed (tools/sanitizers/lsan.supp); the driver is preloaded
 # so that it is still loaded at exit, where the leak check names it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+# core: scenes, prefabs, scripts, the scheduler; prefs: the store and `nightward prefs` (headless);
+# physics: bodies, rays, the navmesh bake; ui: widgets, input tapes, audio on the dummy driver; net.
+no_window_areas=(core prefs physics ui net)
+targets=()
+labels=()
+if [ "${1:-}" = "--no-window" ]; then
+  shift
+  for area in "${no_window_areas[@]}"; do targets+=(test_"$area"); done
+  targets+=(nightward nw_full_disk)  # the prefs tests run the game binary, some on a full disk
+  labels=(-L "^($(IFS='|'; echo "${no_window_areas[*]}"))\$")
+fi
 bash "$here/tools/setup.sh"
 build="$here/build-asan"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNW_SANITIZE=ON >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$(nproc)" ${targets[@]:+--target "${targets[@]}"}
 
 reports="$build/sanitizer-reports"
 rm -rf "$reports" && mkdir -p "$reports"
@@ -21,7 +34,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan
 export SDL_AUDIODRIVER=dummy
 unset NW_UPDATE_REFERENCES
 set +e
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" ${labels[@]:+"${labels[@]}"} "$@"
 rc=$?
 set -e
 count=$(find "$reports" -type f | wc -l)

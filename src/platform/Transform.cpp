@@ -14,6 +14,7 @@ const glm::mat4& Transform::WorldMatrix() const {
         const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                                 glm::scale(glm::mat4(1.0f), localScale_);
         world_ = parent_ ? parent_->WorldMatrix() * local : local;
+        worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
         worldCached_ = true;
     }
     return world_;
@@ -30,7 +31,8 @@ void Transform::Invalidate() {
 Vec3 Transform::Position() const { return Vec3(WorldMatrix()[3]); }
 
 Quat Transform::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+    WorldMatrix();
+    return worldRotation_;
 }
 
 void Transform::SetPosition(const Vec3& world) {

@@ -74,6 +74,7 @@ private:
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // cached with world_, the same product as the parents'
     mutable bool worldCached_ = false;
     uint64_t worldVersion_ = 0;
 };

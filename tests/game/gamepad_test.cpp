@@ -124,7 +124,7 @@ TEST_F(GamepadTest, WalksLooksUsesAndFiresAndTheOnScreenStickHidesMeanwhile) {
 
     // Fire: X shoots the gun.
     ASSERT_TRUE(w.Active("HUD/Controls/NormalFireButton"));
-    Animation* gun = w.Get<Animation>("Player/Head/Camera/Gun");
+    Animation* gun = w.Get<Animation>("Player/Head/Camera/Hand/Gun");
     ASSERT_TRUE(gun);
     EXPECT_FALSE(gun->IsPlaying());
     pad.Button(SDL_CONTROLLER_BUTTON_X, true);

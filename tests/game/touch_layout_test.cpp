@@ -7,6 +7,7 @@
 #include "game/frontend/TouchLayout.h"
 #include "game/frontend/TouchLayoutEditor.h"
 #include "game/gameflow/ProgressKeys.h"
+#include "platform/Animation.h"
 #include "platform/Prefs.h"
 #include "platform/Ui.h"
 
@@ -99,6 +100,7 @@ struct TouchLayoutTest : ::testing::Test {
     Vec4 Hud(const std::string& name) { return w.Get<Widget>("HUD/Controls/" + name)->CanvasRect(); }
     Vec4 Proxy(const std::string& name) { return w.Get<Widget>(EDITOR + "/Controls/" + name)->CanvasRect(); }
     TouchLayoutEditor& editor() { return *w.Get<TouchLayoutEditor>("HUD/Settings"); }
+    Vec3 HandAt() { return w.Find("Player/Head/Camera/Hand")->GetTransform().LocalPosition(); }
     // Every control inside the screen and over no other one.
     void ExpectPlayable(const char* when) {
         std::vector<Vec4> rects;
@@ -202,9 +204,12 @@ TEST_F(TouchLayoutTest, LeftHandedMirrorsTheControlsTheLookFieldAndTheItems) {
     const Vec4 look = w.Get<Widget>("HUD/Controls/LookField")->CanvasRect();
     const Vec4 count = w.Get<Widget>("HUD/Controls/SixthSenseButton/Count")->CanvasRect();
     const Vec4 sense = Hud("SixthSenseButton");
+    const Vec3 hand = HandAt();
+    ASSERT_GT(hand.x, 0.0f) << "the gun is held in the right hand";
     OpenEditor();
     ASSERT_EQ(w.Step("click", {EDITOR + "/LeftHanded"}), "");
     EXPECT_TRUE(editor().LeftHanded());
+    EXPECT_EQ(HandAt(), Vec3(-hand.x, hand.y, hand.z)) << "the gun goes to the left hand, away from the stick";
     EXPECT_EQ(w.prefs().GetInt(LEFT_HANDED, 0), 1);
     EXPECT_NEAR(Centre(Hud("Joystick")).x, kCanvasWidth - Centre(stick).x, 1e-3f) << "the stick goes right";
     EXPECT_NEAR(Centre(Hud("NormalFireButton")).x, kCanvasWidth - Centre(fire).x, 1e-3f) << "the buttons go left";
@@ -228,6 +233,14 @@ TEST_F(TouchLayoutTest, LeftHandedMirrorsTheControlsTheLookFieldAndTheItems) {
     EXPECT_EQ(Centre(Hud("Joystick")), Vec2(kCanvasWidth - Centre(stick).x - 100, Centre(stick).y + 50));
     EXPECT_GT(Centre(w.Get<Widget>("HUD/Controls/LookField")->CanvasRect()).x, 0.0f);
     EXPECT_LT(Centre(w.Get<Widget>("HUD/Controls/LookField")->CanvasRect()).x, kCanvasWidth / 2);
+    EXPECT_EQ(HandAt(), Vec3(-hand.x, hand.y, hand.z)) << "after a restart";
+    // A shot's recoil moves the gun in the hand, not back to the right.
+    w.Find("Player/Head/Camera/Hand/Gun")->SetActive(true);
+    w.Get<Animation>("Player/Head/Camera/Hand/Gun")->Play("gun-recoil");
+    w.Seconds(0.05f);
+    const Vec3 kick = w.Find("Player/Head/Camera/Hand/Gun")->GetTransform().LocalPosition();
+    EXPECT_FLOAT_EQ(kick.x, 0.0f) << "the kick stays in the hand that holds it";
+    EXPECT_LT(kick.z, 0.0f) << "and is a kick back";
 }
 
 TEST_F(TouchLayoutTest, ResetPutsEveryControlBackAndKeepsTheHand) {
@@ -241,12 +254,48 @@ TEST_F(TouchLayoutTest, ResetPutsEveryControlBackAndKeepsTheHand) {
     ASSERT_EQ(w.Step("click", {EDITOR + "/Reset"}), "");
     for (size_t i = 0; i < home.size(); ++i) EXPECT_EQ(Hud(TOUCH_CONTROLS[i].object), home[i]) << TOUCH_CONTROLS[i].object;
     EXPECT_EQ(w.prefs().GetInt(CUSTOM, -1), 0);
+    // The hand is a choice of its own, shown by its box: Reset keeps it, as the page says.
+    ASSERT_EQ(w.Step("click", {EDITOR + "/LeftHanded"}), "");
+    ASSERT_EQ(w.Step("drag", {EDITOR + "/Controls/Joystick", "-200", "0"}), "");
+    ASSERT_EQ(w.Step("click", {EDITOR + "/Reset"}), "");
+    EXPECT_TRUE(editor().LeftHanded());
+    EXPECT_NEAR(Centre(Hud("Joystick")).x, kCanvasWidth - Centre(home[0]).x, 1e-3f);
+    ASSERT_EQ(w.Step("click", {EDITOR + "/LeftHanded"}), "");
     ASSERT_EQ(w.Step("key", {"escape"}), "");
     EXPECT_FALSE(w.Active(EDITOR)) << "Esc closes the editor";
     EXPECT_TRUE(w.Active("HUD/Settings/Screen")) << "and only the editor";
     w.Restart();
     Start();
     for (size_t i = 0; i < home.size(); ++i) EXPECT_EQ(Hud(TOUCH_CONTROLS[i].object), home[i]) << TOUCH_CONTROLS[i].object;
+}
+
+// Without touch: the focus picks a control, Enter takes it, the arrows move it and - and + size
+// it, Enter puts it down (stored), and then the arrows move the focus again.
+TEST_F(TouchLayoutTest, KeysPickAControlMoveItAndPutItDown) {
+    Start();
+    OpenEditor();
+    const Vec4 before = Hud("MapButton");
+    ASSERT_EQ(w.Step("key", {"down"}), "");  // shows the focus, on the top-left control
+    ASSERT_TRUE(w.Get<Widget>(EDITOR + "/Controls/MapButton")->focused);
+    ASSERT_EQ(w.Step("key", {"return"}), "");
+    EXPECT_TRUE(editor().Carrying());
+    for (const char* key : {"left", "left", "down", "="}) ASSERT_EQ(w.Step("key", {key}), "") << key;
+    EXPECT_TRUE(w.Active(EDITOR)) << "the arrows moved the control, not the focus off it";
+    const Vec4 moved = Hud("MapButton");
+    EXPECT_EQ(Centre(moved), Centre(before) + Vec2(-48, -24)) << "two steps left, one down, live on the HUD";
+    EXPECT_FLOAT_EQ(moved.z, before.z * 1.1f) << "+ makes it larger";
+    ASSERT_EQ(w.Step("key", {"escape"}), "");
+    EXPECT_FALSE(editor().Carrying());
+    EXPECT_TRUE(w.Active(EDITOR)) << "Esc puts the control down before it closes anything";
+    EXPECT_FLOAT_EQ(w.prefs().GetFloat("touchmapx", 0.0f), Centre(moved).x);
+    ASSERT_EQ(w.Step("key", {"down"}), "");
+    EXPECT_EQ(Hud("MapButton"), moved) << "put down, the arrows move the focus again";
+    ExpectPlayable("after the keys");
+    ASSERT_EQ(w.Step("key", {"escape"}), "");
+    EXPECT_FALSE(w.Active(EDITOR));
+    w.Restart();
+    Start();
+    EXPECT_EQ(Centre(Hud("MapButton")), Centre(moved));
 }
 
 // A store edited by hand: out-of-range places come back inside, controls over each other give

@@ -1,6 +1,8 @@
 #include "game/frontend/TouchLayoutEditor.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "platform/Binder.h"
 #include "platform/GameObject.h"
@@ -13,6 +15,27 @@ using namespace touch_layout;
 
 namespace {
 constexpr float SELECTION_MARGIN = 8.0f;  // canvas pixels around the control last touched
+constexpr float KEY_STEP = 24.0f;         // canvas pixels a control moves for one press
+constexpr float STICK_PUSH = 0.6f;        // a stick past this moves it one step
+constexpr float CARRIED_ALPHA = 0.4f;     // the selection frame, brighter while carried
+
+const char* const PICK_KEYS[] = {"return", "keypad enter", "gamepad a"};
+const char* const DROP_KEYS[] = {"return", "keypad enter", "gamepad a", "escape", "gamepad b"};
+const char* const SMALLER_KEYS[] = {"-", "keypad -", "gamepad leftshoulder"};
+const char* const LARGER_KEYS[] = {"=", "+", "keypad +", "gamepad rightshoulder"};
+struct KeyStep {
+    const char* key;
+    Vec2 dir;
+};
+const KeyStep MOVE_KEYS[] = {
+    {"up", {0, 1}}, {"down", {0, -1}}, {"left", {-1, 0}}, {"right", {1, 0}},
+    {"gamepad dpup", {0, 1}}, {"gamepad dpdown", {0, -1}}, {"gamepad dpleft", {-1, 0}}, {"gamepad dpright", {1, 0}},
+};
+
+template <size_t N>
+bool AnyDown(const Input& in, const char* const (&keys)[N]) {
+    return std::any_of(std::begin(keys), std::end(keys), [&](const char* k) { return in.GetKeyDown(k); });
+}
 
 Vec2 CentreOf(const Widget& w) {
     const Vec4 r = w.CanvasRect();
@@ -105,6 +128,7 @@ void TouchLayoutEditor::Bind(Binder& b) {
     b("Hud", Hud);
     b("Proxies", Proxies);
     b("MirrorOnly", MirrorOnly);
+    b("Held", Held);
     b("Editor", Editor);
     b("Selection", Selection);
     b("LeftHandedButtons", LeftHandedButtons);
@@ -175,6 +199,8 @@ void TouchLayoutEditor::Start() {
     }
     for (GameObject* group : MirrorOnly)
         if (group) AddMirrorUnits(*group);
+    if (Selection) selectionColor = Selection->color;
+    for (GameObject* o : Held) heldHome.push_back(o ? o->GetTransform().LocalPosition() : Vec3(0.0f));
     Load();
     ApplyAll();
 }
@@ -228,6 +254,11 @@ void TouchLayoutEditor::ApplyAll() {
     for (int i = 0; i < static_cast<int>(controls.size()); ++i) Apply(i);
     for (std::vector<Piece>& unit : mirrorUnits)
         Put(unit, leftHanded ? Mirror(unit[0].centre) : unit[0].centre, 1.0f);
+    for (size_t i = 0; i < Held.size(); ++i) {
+        if (!Held[i]) continue;
+        const Vec3 home = heldHome[i];
+        Held[i]->GetTransform().SetLocalPosition(leftHanded ? Vec3(-home.x, home.y, home.z) : home);
+    }
     for (Button* b : LeftHandedButtons) {
         if (!b) continue;
         const auto& children = b->GetTransform().Children();
@@ -247,12 +278,61 @@ void TouchLayoutEditor::Select(int i) {
     Selection->size = Vec2(r.z, r.w) + Vec2(2.0f * SELECTION_MARGIN);
 }
 
+int TouchLayoutEditor::FocusedControl() const {
+    for (int i = 0; i < static_cast<int>(controls.size()); ++i)
+        if (!controls[i].proxy.empty() && controls[i].proxy[0].widget->focused) return i;
+    return -1;
+}
+
+void TouchLayoutEditor::SetCarrying(bool on) {
+    if (carrying == on) return;
+    carrying = on;
+    GetInput().SetWaitingForKey(on);  // the arrows move the control, not the focus
+    if (Selection) Selection->color.a = on ? CARRIED_ALPHA : selectionColor.a;
+    if (!on) Store();
+}
+
+void TouchLayoutEditor::Update() {
+    if (!Editor || !Editor->ActiveInHierarchy()) return SetCarrying(false);  // closed under it
+    const Input& in = GetInput();
+    if (!carrying) {
+        const int focused = FocusedControl();
+        if (focused < 0) return;
+        if (focused != selected) Select(focused);
+        if (AnyDown(in, PICK_KEYS)) SetCarrying(true);
+        return;
+    }
+    if (AnyDown(in, DROP_KEYS)) return SetCarrying(false);
+    Vec2 step(0.0f);
+    for (const KeyStep& k : MOVE_KEYS)
+        if (in.GetKeyDown(k.key)) step += k.dir;
+    const Vec2 stick(in.GetAxis("gamepad x"), in.GetAxis("gamepad y"));
+    Vec2 push(0.0f);
+    if (std::max(std::abs(stick.x), std::abs(stick.y)) >= STICK_PUSH)
+        push = std::abs(stick.x) >= std::abs(stick.y) ? Vec2(stick.x > 0 ? 1 : -1, 0) : Vec2(0, stick.y > 0 ? 1 : -1);
+    if (push != stickWas) step += push;
+    stickWas = push;
+    if (step != Vec2(0.0f)) MoveSelected(step * KEY_STEP);
+    if (AnyDown(in, SMALLER_KEYS)) Smaller();
+    if (AnyDown(in, LARGER_KEYS)) Larger();
+}
+
+void TouchLayoutEditor::MoveSelected(Vec2 step) {
+    if (selected < 0 || selected >= static_cast<int>(controls.size())) return;
+    const Vec2 shown = (leftHanded ? Mirror(layout[selected].centre) : layout[selected].centre) + step;
+    layout[selected] = MoveToward(OwnSizes(), layout, selected, leftHanded ? Mirror(shown) : shown);
+    Store();
+    Apply(selected);
+    Select(selected);
+}
+
 void TouchLayoutEditor::OpenEditor() {
     if (Editor) Editor->SetActive(true);
     ApplyAll();
 }
 
 void TouchLayoutEditor::CloseEditor() {
+    SetCarrying(false);
     if (Editor) Editor->SetActive(false);
 }
 

@@ -34,12 +34,16 @@ class TouchLayoutEditor : public Behaviour {
 public:
     void Bind(Binder& b) override;
     void Start() override;
+    // Keys and the pad: the focus selects a control; Enter picks it up, the arrows (d-pad, left
+    // stick) move it, - and + (the shoulder buttons) resize it, Enter or Esc puts it down.
+    void Update() override;
 
     void OpenEditor();
     void CloseEditor();
     void ToggleLeftHanded();
     // The scene's own places again (the hand stays as chosen).
     void ResetLayout();
+    bool Carrying() const { return carrying; }
     void Larger();
     void Smaller();
 
@@ -74,6 +78,9 @@ private:
     void Apply(int control);
     void Select(int control);
     void ResizeSelected(float by);
+    void MoveSelected(Vec2 step);  // in canvas pixels, as shown
+    void SetCarrying(bool on);
+    int FocusedControl() const;
     std::vector<Vec2> OwnSizes() const;
 
     // The game's controls; the menu has no HUD, so there these are hidden instances of the same
@@ -81,6 +88,7 @@ private:
     std::vector<Widget*> Hud;
     std::vector<Widget*> Proxies;         // the editor's copies, buttons named as the controls
     std::vector<GameObject*> MirrorOnly;  // HUD parts that only change sides (look field, item icons)
+    std::vector<GameObject*> Held;        // what the 3D hand holds (the gun): to the left while left-handed
     GameObject* Editor = nullptr;
     Widget* Selection = nullptr;          // the frame behind the control last touched
     std::vector<Button*> LeftHandedButtons;  // marked by their first child while left-handed
@@ -88,7 +96,11 @@ private:
     std::vector<Control> controls;
     std::vector<touch_layout::Place> layout;  // one per control, right-handed
     std::vector<std::vector<Piece>> mirrorUnits;
+    std::vector<Vec3> heldHome;  // the scene's right-handed place of each of Held
     bool leftHanded = false;
     int selected = 0;
+    bool carrying = false;  // picked up by keys or the pad
+    Vec2 stickWas{0.0f};    // the left stick's step last frame, for one move per push
+    Vec4 selectionColor{0.0f};
     Vec2 grab{0.0f};  // the finger's offset from the centre of the control it drags
 };

@@ -40,6 +40,7 @@ void MovementControls::Bind(Binder& b) {
     b.State("held", held);
     b.State("ended", ended);
     b.State("CrawlDisabled", CrawlDisabled);
+    b.State("lookInverted", lookInverted);
 }
 
 void MovementControls::Start() {

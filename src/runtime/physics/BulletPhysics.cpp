@@ -31,9 +31,14 @@ BulletPhysics::BulletPhysics()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
-      world_(std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), configuration_.get())) {
+      world_(std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), configuration_.get())),
+      staticBroadphase_(std::make_unique<btDbvtBroadphase>()),
+      staticWorld_(std::make_unique<btCollisionWorld>(dispatcher_.get(), staticBroadphase_.get(), configuration_.get())) {
     world_->setForceUpdateAllAabbs(false);  // we update the boxes of what moved ourselves
+    staticWorld_->setForceUpdateAllAabbs(false);
 }
+
+btCollisionWorld& BulletPhysics::WorldOf(const Entry& e) const { return e.group == kStatic ? *staticWorld_ : *world_; }
 
 BulletPhysics::~BulletPhysics() { Detach(); }
 
@@ -71,7 +76,7 @@ void BulletPhysics::Attach(Scene& scene) {
 
 void BulletPhysics::Detach() {
     for (auto& e : entries_) {
-        if (e->inWorld) world_->removeCollisionObject(&e->object);
+        if (e->inWorld) WorldOf(*e).removeCollisionObject(&e->object);
         e->collider->backendData = nullptr;
         if (e->collider->Object().Watcher() == this) e->collider->Object().SetWatcher(nullptr);
     }
@@ -86,7 +91,7 @@ void BulletPhysics::Detach() {
 void BulletPhysics::SyncEntry(Entry& e) {
     if (!IsLive(*e.collider)) {
         if (e.inWorld) {
-            world_->removeCollisionObject(&e.object);
+            WorldOf(e).removeCollisionObject(&e.object);
             if (e.group == kStatic) ++staticEpoch_;
         }
         e.inWorld = false;
@@ -99,17 +104,17 @@ void BulletPhysics::SyncEntry(Entry& e) {
     const bool reshape = !e.shape || !SameDims(now, e.pose);
     const bool moved = reshape || now.center != e.pose.center || now.rotation != e.pose.rotation;
     if (reshape && e.inWorld) {
-        world_->removeCollisionObject(&e.object);  // Bullet keeps the old shape's cached data otherwise
+        WorldOf(e).removeCollisionObject(&e.object);  // Bullet keeps the old shape's cached data otherwise
         e.inWorld = false;
     }
     e.pose = now;
     if (reshape) e.MakeShape();
     if (moved) e.object.setWorldTransform(ToBt(now.rotation, now.center));
     if (!e.inWorld) {
-        world_->addCollisionObject(&e.object, e.group, e.mask);
+        WorldOf(e).addCollisionObject(&e.object, e.group, e.mask);
         e.inWorld = true;
     } else if (moved) {
-        world_->updateSingleAabb(&e.object);
+        WorldOf(e).updateSingleAabb(&e.object);
     }
 }
 
@@ -258,6 +263,7 @@ bool BulletPhysics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHi
         }
     } nearest(origin, dir, stops == RayStops::SkipZones);
     broadphase_->rayTest(ToBt(origin), ToBt(origin + dir * kRayLength), nearest);
+    staticBroadphase_->rayTest(ToBt(origin), ToBt(origin + dir * kRayLength), nearest);
     if (!nearest.entry) return false;
     hit.collider = nearest.entry->collider;
     hit.object = &hit.collider->Object();

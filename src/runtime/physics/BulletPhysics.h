@@ -67,6 +67,7 @@ private:
     void ObjectChanged(GameObject& object) override;
     // Adds, removes and poses one collider; re-posed only when it or an ancestor moved.
     void SyncEntry(Entry& e);
+    btCollisionWorld& WorldOf(const Entry& e) const;
     // Syncs the entries noted as changed since the last call.
     void SyncChanged();
     void SyncMoving();
@@ -83,8 +84,11 @@ private:
 
     std::unique_ptr<btCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;  // triggers and bodies: the pairs
     std::unique_ptr<btCollisionWorld> world_;
+    // Solid statics apart: they never pair, so a moving trigger's box is not checked against them.
+    std::unique_ptr<btBroadphaseInterface> staticBroadphase_;
+    std::unique_ptr<btCollisionWorld> staticWorld_;
 
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Entry>> entries_;  // scene order; index is the pair key's half

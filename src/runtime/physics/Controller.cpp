@@ -50,8 +50,10 @@ float BulletPhysics::Sweep(const Entry& capsule, const Vec3& center, const Vec3&
     const btCollisionObject& object = capsule.object;
     const btQuaternion rotation = object.getWorldTransform().getRotation();
     SolidSweep result(&object, ToBt(motion));
-    world_->convexSweepTest(static_cast<const btConvexShape*>(object.getCollisionShape()),
-                            btTransform(rotation, ToBt(center)), btTransform(rotation, ToBt(center + motion)), result);
+    const auto* shape = static_cast<const btConvexShape*>(object.getCollisionShape());
+    const btTransform from(rotation, ToBt(center)), to(rotation, ToBt(center + motion));
+    staticWorld_->convexSweepTest(shape, from, to, result);
+    world_->convexSweepTest(shape, from, to, result);  // bodies; nearer hits only
     if (!result.hasHit()) return 1.0f;
     normal = Vec3(result.normal.x(), result.normal.y(), result.normal.z());
     const float l = glm::length(normal);
