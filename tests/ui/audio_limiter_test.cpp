@@ -96,6 +96,35 @@ std::string SineWav(const std::string& name, float amplitude, int periods, int p
     return path;
 }
 
+// Clips are kept compact and widened as they play: a one-shot sounds at its level and ends
+// after its own length; a loop that does not fit the device's buffers whole keeps its level.
+TEST(MasterLimiter, AClipSoundsAtItsLevelForItsLengthAndLoopsOn) {
+    AudioWorld w{true};
+    MixerAudio* mixer = w.audio->Mixer();
+    ASSERT_NE(mixer, nullptr) << "the mixer did not open on the dummy driver";
+    OutputTap tap;
+    const int once = 0, loop = 0;
+    // A quarter of a second: the dummy device plays in real time.
+    ASSERT_GE(mixer->Start("widen-once", SineWav("widen-once", 0.25f, 110, 100), false, &once, 1.0f, 0.0f), 0);
+    tap.Reset();
+    EXPECT_NEAR(tap.Rms(4096), 32767 * 0.25 / std::sqrt(2.0), 0.02 * 32767 * 0.25);
+    bool ended = false;
+    for (int tries = 0; tries < 200 && !ended; ++tries, SDL_Delay(10)) ended = mixer->PlayingChannels() == 0;
+    EXPECT_TRUE(ended) << "the one-shot ends by itself";
+    tap.Reset();
+    tap.Wait(4096);
+    EXPECT_EQ(tap.Peak(), 0.0f) << "and nothing sounds after it";
+
+    const int ch = mixer->Start("widen-loop", SineWav("widen-loop", 0.2f, 41, 107), true, &loop, 1.0f, 0.0f);
+    ASSERT_GE(ch, 0);
+    tap.Reset();
+    tap.Wait(2);
+    tap.Reset();
+    EXPECT_NEAR(tap.Rms(3 * 4387 * 2), 32767 * 0.2 / std::sqrt(2.0), 0.02 * 32767 * 0.2) << "three times round";
+    EXPECT_TRUE(mixer->Voices(ch, &loop));
+    mixer->HaltAll();
+}
+
 TEST(MasterLimiter, TheMixerOutputHasNoClippedSampleWhenLoudClipsMeet) {
     AudioWorld w{true};
     MixerAudio* mixer = w.audio->Mixer();

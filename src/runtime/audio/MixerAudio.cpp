@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+
+#include <sys/mman.h>
 
 namespace {
 
 constexpr int kChannels = 32;
+constexpr size_t kLongestClipBytes = size_t(512) << 20;  // of device float: over 25 minutes of stereo
 
 bool TryOpen(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -32,6 +36,20 @@ void Limit(int, void* stream, int bytes, void* limiter) {
     l.Process(static_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)) / l.Channels());
 }
 
+// A channel's first effect: its silent bytes become the clip's samples at the channel's place.
+void Widen(int, void* stream, int bytes, void* playing) {
+    auto& p = *static_cast<MixerAudio::Playing*>(playing);
+    if (!p.clip || p.clip->empty()) return;
+    auto* out = static_cast<float*>(stream);
+    const size_t frameBytes = sizeof(float) * static_cast<size_t>(p.channels);
+    const size_t clipBytes = p.clip->size() * frameBytes;
+    for (int f = 0; f < bytes / static_cast<int>(frameBytes); ++f) {
+        const float s = (*p.clip)[p.at / frameBytes] * (1.0f / 32768.0f);
+        for (int c = 0; c < p.channels; ++c) *out++ = s;
+        p.at = (p.at + frameBytes) % clipBytes;  // a loop starts again from its first byte
+    }
+}
+
 }  // namespace
 
 MixerAudio::~MixerAudio() {
@@ -40,6 +58,7 @@ MixerAudio::~MixerAudio() {
     for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (silence_) munmap(silence_, silenceBytes_);
 }
 
 bool MixerAudio::Open(std::string& notes) {
@@ -56,25 +75,55 @@ bool MixerAudio::Open(std::string& notes) {
     int frequency = 44100, channels = 2;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
+    deviceRate_ = frequency, deviceChannels_ = channels;
+    void* zeros = mmap(nullptr, kLongestClipBytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (zeros != MAP_FAILED) silence_ = zeros, silenceBytes_ = kLongestClipBytes;
     limiter_ = std::make_unique<Limiter>(frequency, channels);
     Mix_RegisterEffect(MIX_CHANNEL_POST, &Limit, nullptr, limiter_.get());
     driver_ = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
     owners_.assign(static_cast<size_t>(Mix_AllocateChannels(kChannels)), nullptr);
+    playing_.assign(owners_.size(), Playing{});
     return true;
 }
 
 bool MixerAudio::Load(const std::string& name, const std::string& path, std::string& error) {
     if (!open_) return false;
     if (chunks_.count(name)) return true;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    SDL_AudioCVT cvt;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+        error = path + ": " + SDL_GetError();
+        return false;
+    }
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, deviceRate_) < 0) {
+        error = path + ": " + SDL_GetError();
+        SDL_FreeWAV(buffer);
+        return false;
+    }
+    std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(work.data(), buffer, length);
+    SDL_FreeWAV(buffer);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        error = path + ": " + SDL_GetError();
+        return false;
+    }
+    std::vector<int16_t> clip(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len) / 2);
+    std::memcpy(clip.data(), work.data(), clip.size() * 2);
+    const size_t bytes = clip.size() * sizeof(float) * static_cast<size_t>(deviceChannels_);
+    if (!silence_ || bytes > silenceBytes_ || bytes > 0xffffffffu) {
+        error = path + ": too long to play";
+        return false;
+    }
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(static_cast<Uint8*>(silence_), static_cast<Uint32>(bytes));
     if (!chunk) {
         error = path + ": " + Mix_GetError();
         return false;
     }
-    // The conversion to the device's format leaves the buffer as large as its widest step
-    // (float stereo, twice what the clip needs): keep only what is played.
-    if (chunk->allocated && chunk->alen > 0)
-        if (auto* fitted = static_cast<Uint8*>(SDL_realloc(chunk->abuf, chunk->alen))) chunk->abuf = fitted;
+    clips_[name] = std::move(clip);
     chunks_[name] = chunk;
     return true;
 }
@@ -91,6 +140,10 @@ int MixerAudio::Start(const std::string& name, const std::string& path, bool loo
     int channel = 0;
     while (channel < static_cast<int>(owners_.size()) && Mix_Playing(channel)) ++channel;
     if (channel == static_cast<int>(owners_.size())) return -1;
+    // The clip's samples first, then the pan: effects run in the order they were added.
+    Mix_UnregisterAllEffects(channel);
+    playing_[channel] = Playing{&clips_[name], 0, deviceChannels_};
+    Mix_RegisterEffect(channel, &Widen, nullptr, &playing_[channel]);
     SetMix(channel, volume, pan);
     if (Mix_PlayChannel(channel, chunks_[name], loop ? -1 : 0) != channel) return -1;
     owners_[channel] = owner;
