@@ -113,6 +113,26 @@ const TriggerCase kCases[] = {
          r.w.Steps();
      },
      Concat({kEnterZone, kLeaveZone, {"Far enter Player", "Player enter Far"}})},
+    // By the zone's corner the boxes around the shapes overlap while the shapes do not: the pair
+    // stays known between steps, and only a move or a resize may change what it reports.
+    {"CornerPairChangesOnlyWhenOneSideMoves",
+     [](Room& r) {
+         r.PutPlayer({-2.35f, 1, -2.35f});
+         r.w.Steps(3);
+         r.PutPlayer({-2.2f, 1, -2.2f});
+         r.w.Steps(3);
+         r.PutPlayer({-2.35f, 1, -2.35f});
+         r.w.Steps(3);
+     },
+     Concat({kEnterZone, kLeaveZone})},
+    {"CornerPairEntersWhenTheVolumeGrows",
+     [](Room& r) {
+         r.PutPlayer({-2.35f, 1, -2.35f});
+         r.w.Steps(3);
+         r.zone.GetComponent<Collider>()->SetSize({4.6f, 3, 4.6f});
+         r.w.Steps(3);
+     },
+     kEnterZone},
     {"TwoOverlappingVolumesEachReport",
      [](Room& r) {
          r.PutPlayer({1.5f, 1, 0});

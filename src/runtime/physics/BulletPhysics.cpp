@@ -85,6 +85,7 @@ void BulletPhysics::Detach() {
     changed_.clear();
     controllers_.clear();
     overlaps_.clear();
+    overlapsAt_ = poses_;
     scene_ = nullptr;
 }
 
@@ -109,6 +110,7 @@ void BulletPhysics::SyncEntry(Entry& e) {
     }
     e.pose = now;
     if (reshape) e.MakeShape();
+    if (moved || !e.inWorld) e.posedAt = ++poses_;
     if (moved) e.object.setWorldTransform(ToBt(now.rotation, now.center));
     if (!e.inWorld) {
         WorldOf(e).addCollisionObject(&e.object, e.group, e.mask);
@@ -174,9 +176,13 @@ void BulletPhysics::ComputeOverlaps(std::vector<uint64_t>& out) {
         const auto* a = static_cast<const Entry*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject)->getUserPointer());
         const auto* b = static_cast<const Entry*>(static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject)->getUserPointer());
         if (&a->collider->Object() == &b->collider->Object()) continue;  // an object never triggers itself
-        if (Touching(*a, *b)) out.push_back(PairKey(a->index, b->index));
+        const uint64_t key = PairKey(a->index, b->index);
+        // Neither posed since the last step: a pair already in the cache then, met the same way.
+        const bool still = a->posedAt <= overlapsAt_ && b->posedAt <= overlapsAt_;
+        if (still ? std::binary_search(overlaps_.begin(), overlaps_.end(), key) : Touching(*a, *b)) out.push_back(key);
     }
     std::sort(out.begin(), out.end());
+    overlapsAt_ = poses_;
 }
 
 // Overlap only, no penetration depth: GJK on the shapes without their margins, then the margins

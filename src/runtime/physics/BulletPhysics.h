@@ -97,5 +97,7 @@ private:
     std::vector<Controller> controllers_;
     uint64_t staticEpoch_ = 0;                     // counts every change to the solid statics
     std::vector<uint64_t> overlaps_;               // last step's pairs, (low index << 32) | high index, sorted
+    uint64_t poses_ = 0;                           // counts every new pose given to Bullet
+    uint64_t overlapsAt_ = 0;                      // the pose count overlaps_ was computed at
     std::vector<uint64_t> scratch_, leaves_, enters_;
 };

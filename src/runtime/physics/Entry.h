@@ -35,6 +35,7 @@ struct BulletPhysics::Entry {
     bool inWorld = false;
     bool changed = false;  // waiting in changed_
     ColliderPose pose;    // as last given to Bullet
+    uint64_t posedAt = 0;  // the physics' pose count when Bullet last got a new pose or shape for it
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;
     // The transform's world version and the collider's own size when it was last posed. While
