@@ -8,8 +8,9 @@
 # e.g.
 #   tools/film.sh --highlights docs/film/highlights.mp4 /tmp/run.mp4 -- --seed 7 --replay run.rec
 # Beside OUT.mp4 go OUT.marks.txt (the way out's moments: film frame, seconds, name) and, with
-# --highlights, the cut: windows round the first storage opened, the cage shot, the generator
-# started, the Nurse stunned, the main key taken and the exit, joined with short fades.
+# --highlights, the cut: windows round the first storage opened, the Nurse's first chase, the first
+# capture, the cage shot, the generator started, the Nurse stunned, the main key taken and the
+# exit, in the order they happen, joined with short fades.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 size=1280x720
@@ -38,18 +39,19 @@ command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null || bash "$here/too
 highlights() {
   local out=$1 marks="${1%.mp4}.marks.txt" fade=0.4 filter="" inputs="" i=0 windows from to names len fout
   [ -f "$out" ] && [ -f "$marks" ] || { echo "film: no $out with $marks beside it" >&2; exit 2; }
-  # The first mark of each moment, seconds before and after it.
+  # The first mark of each moment, seconds before and after it, in the order they happen.
   windows=$(awk -v total="$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$out")" '
-    BEGIN { n = split("storage:7:6 cage:8:6 generator:7:7 stun:6:6 key:3:6 exit:8:10", w, " ")
-            for (i = 1; i <= n; i++) { split(w[i], f, ":"); before[f[1]] = f[2]; after[f[1]] = f[3]; order[i] = f[1] } }
+    BEGIN { n = split("storage:7:6 chase:3:9 caught:9:5 cage:8:6 generator:7:7 stun:6:6 key:3:6 exit:8:10", w, " ")
+            for (i = 1; i <= n; i++) { split(w[i], f, ":"); before[f[1]] = f[2]; after[f[1]] = f[3] } }
     !($3 in first) { first[$3] = $2 }
     END {
-      m = 0
-      for (i = 1; i <= n; i++) { k = order[i]; if (!(k in first)) continue
+      for (k in first) { if (!(k in before)) continue
         a = first[k] - before[k]; b = first[k] + after[k]; if (a < 0) a = 0; if (b > total) b = total
-        if (m > 0 && a <= e[m]) { if (b > e[m]) e[m] = b; names[m] = names[m] "+" k; continue }
-        m++; s[m] = a; e[m] = b; names[m] = k }
-      for (i = 1; i <= m; i++) printf "%.3f %.3f %s\n", s[i], e[i], names[i] }' "$marks")
+        printf "%.3f %.3f %s\n", a, b, k } }' "$marks" | sort -n | awk '
+    # Windows that meet are joined.
+    m > 0 && $1 <= e[m] { if ($2 > e[m]) e[m] = $2; names[m] = names[m] "+" $3; next }
+    { m++; s[m] = $1; e[m] = $2; names[m] = $3 }
+    END { for (i = 1; i <= m; i++) printf "%.3f %.3f %s\n", s[i], e[i], names[i] }')
   [ -n "$windows" ] || { echo "film: no highlights marked in $marks" >&2; exit 1; }
   while read -r from to names; do
     len=$(awk -v a="$from" -v b="$to" 'BEGIN { printf "%.3f", b - a }')

@@ -80,6 +80,7 @@ Film* Film::Start(Runtime& runtime, std::string& error) {
     film->watches_ = {
         {"cage", [](Scene& s, Prefs&) { const GameObject* c = s.Find(kFuelCage); return c && !c->ActiveInHierarchy(); }},
         {"generator", [](Scene&, Prefs& p) { return p.GetInt("generatorup", 0) == 1; }},
+        {"chase", [](Scene& s, Prefs&) { return Any<Nurse>(s, [](Nurse& n) { return n.IsFollowing(); }); }},
         {"stun", [](Scene& s, Prefs&) { return Any<Nurse>(s, [](Nurse& n) { return n.IsFrozen(); }); }},
         {"key", [](Scene&, Prefs& p) { return p.GetInt("mainkey", 0) == 1; }},
         {"caught", [](Scene& s, Prefs&) { return Any<PlayerControl>(s, [](PlayerControl& c) { return c.isDead(); }); }},
