@@ -84,6 +84,29 @@ TEST(Film, FramesSoundAndMarksOfAFilmedRunKeepStep) {
     EXPECT_EQ(names, std::vector<std::string>{"storage"});
 }
 
+TEST(Film, HerChaseIsMarkedBeforeTheCapture) {
+    const std::string dir = ScratchFile("film-chase");
+    const ProgramRun run = RunProgramFor(NightwardProgram(),
+                                         {"--size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--seed", "7",
+                                          "--data-dir", ScratchFile("film-chase-saves"), "--film", dir, "--script",
+                                          NW_FIXTURES "/film_chase.nws"},
+                                         kOffscreen, 240);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::ifstream marks(dir + "/marks.txt");
+    std::vector<std::string> names;
+    std::vector<double> times;
+    long frame = -1;
+    double seconds = -1.0;
+    std::string name;
+    while (marks >> frame >> seconds >> name) {
+        names.push_back(name);
+        times.push_back(seconds);
+    }
+    ASSERT_EQ(names, (std::vector<std::string>{"chase", "caught"}));
+    EXPECT_GT(times[0], 8.0) << "she follows only once the player is out in the corridor";
+    EXPECT_LE(times[0], times[1]);
+}
+
 TEST(Film, ARecordingBecomesAnMp4OfItsLengthWithPicturesAndSound) {
     if (std::system("command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null") != 0)
         GTEST_SKIP() << "ffmpeg is not installed (tools/setup.sh ffmpeg)";
