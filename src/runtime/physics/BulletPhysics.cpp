@@ -15,6 +15,7 @@ namespace {
 using namespace physics_detail;
 
 constexpr float kRayLength = 5000.0f;  // "unlimited": longer than any building
+constexpr float kMovingBoxMargin = 0.25f;  // metres
 
 // Relative: a turning parent gives the scale back from its matrix with rounding noise, which
 // must not rebuild the shape every step.
@@ -43,6 +44,10 @@ BulletPhysics::BulletPhysics()
       staticWorld_(std::make_unique<btCollisionWorld>(dispatcher_.get(), staticBroadphase_.get(), configuration_.get())) {
     world_->setForceUpdateAllAabbs(false);  // we update the boxes of what moved ourselves
     staticWorld_->setForceUpdateAllAabbs(false);
+    // A moving collider's box in the tree is this much larger, so a swinging trap is not
+    // re-fitted and checked against its neighbours every step. Only the candidates grow: every
+    // overlap, ray and sweep is still met on the exact shapes.
+    gDbvtMargin = kMovingBoxMargin;
 }
 
 btCollisionWorld& BulletPhysics::WorldOf(const Entry& e) const { return e.group == kStatic ? *staticWorld_ : *world_; }
