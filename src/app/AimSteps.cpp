@@ -111,14 +111,18 @@ void AddAimSteps(ScriptSteps& steps) {
     steps.Add("wait-until", "wait-until SECONDS STEP [ARGS...]", [&steps](ScriptContext& ctx, const std::vector<std::string>& a) {
         if (a.size() < 2) return std::string("usage: wait-until SECONDS STEP [ARGS...]");
         const float seconds = std::stof(a[0]);
+        if (!std::isfinite(seconds) || seconds < 0.0f)
+            return "wait-until: SECONDS must be a number from 0 up, not '" + a[0] + "'";
         const ScriptSteps::Entry* step = steps.Find(a[1]);
         if (!step) return "wait-until: unknown step '" + a[1] + "'";
         const std::vector<std::string> args(a.begin() + 2, a.end());
+        // Whole frames counted: a sum of frame times stops growing on a long wait and never ends.
+        const double lastFrame = std::ceil(static_cast<double>(seconds) / ctx.frameSeconds);
         std::string last;
-        for (float waited = 0.0f;; waited += ctx.frameSeconds) {
+        for (long long frame = 0;; ++frame) {
             last = step->step(ctx, args);
-            if (last.empty()) return last;
-            if (waited >= seconds) break;
+            if (last.empty() || ctx.stopRequested) return std::string();  // a stop: the runner says where
+            if (static_cast<double>(frame) >= lastFrame) break;
             ctx.RunFrames(1);
         }
         return "wait-until: still failing after " + a[0] + " s: " + last;

@@ -64,4 +64,36 @@ TEST(GameScriptSteps, UseAndExactTextSayWhatTheyFound) {
     }
 }
 
+// A wait of any length ends when the run is asked to stop; a length that is no number of seconds
+// is refused.
+TEST(GameScriptSteps, WaitUntilStopsWithTheRunAndRefusesABadLength) {
+    const struct {
+        const char* script;
+        const char* says;
+    } cases[] = {
+        {"wait-until 900000000000000 expect-active NoSuchThing true\n", "stopped here"},
+        {"wait-until 1e9 expect-active NoSuchThing true\n", "stopped here"},
+        {"wait-until nan expect-active NoSuchThing true\n", "SECONDS must be a number from 0 up, not 'nan'"},
+        {"wait-until -1 expect-active NoSuchThing true\n", "SECONDS must be a number from 0 up, not '-1'"},
+        {"wait-until inf expect-active NoSuchThing true\n", "SECONDS must be a number from 0 up, not 'inf'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        GameWorld w;
+        ASSERT_EQ(w.Load("render_empty"), "");
+        const std::string file = ScratchFile("wait.nws");
+        std::ofstream(file) << c.script;
+        ScriptContext ctx(*w.runtime->engine, w.runtime->options.frameSeconds);
+        int frames = 0;
+        ctx.beforeFrame.push_back([&] {
+            if (++frames > 3) ctx.stopRequested = true;
+        });
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunScript(file, ctx, w.runtime->steps), 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_LE(frames, 4);
+    }
+}
+
 }  // namespace
