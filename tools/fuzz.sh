@@ -5,6 +5,8 @@
 # build-fuzz/corpus/TARGET (kept between runs); a crashing input to build-fuzz/crashes/TARGET,
 # with a non-zero exit. The last line says how many inputs ran, how long, the coverage and crashes.
 # NW_FUZZ_MAX_LEN caps the input size (default 16384 bytes; smaller runs faster).
+# NW_FUZZ_SEED=N runs one process from a fixed seed, so a run is the same inputs in the same order
+# wherever it runs (CI uses it: a shorter run on a slower machine tries a prefix of ours).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 target=${1:-}
@@ -41,7 +43,13 @@ log="$build/fuzz-$target.log"
 cd "$crashes"
 set +e
 # -fork runs JOBS workers and survives none of their crashes quietly: each is reported and kept.
-"$build/fuzz_$target" -fork="$jobs" -ignore_crashes=0 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+if [ -n "${NW_FUZZ_SEED:-}" ]; then
+  [[ "$NW_FUZZ_SEED" =~ ^[1-9][0-9]*$ ]] || { echo "NW_FUZZ_SEED must be a whole number above 0 (got '$NW_FUZZ_SEED')" >&2; exit 2; }
+  mode=(-seed="$NW_FUZZ_SEED")
+else
+  mode=(-fork="$jobs" -ignore_crashes=0)
+fi
+"$build/fuzz_$target" "${mode[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
   -max_len="${NW_FUZZ_MAX_LEN:-16384}" -dict="$here/tests/fuzz/$target.dict" -close_fd_mask=3 -print_final_stats=1 \
   -artifact_prefix="$crashes/" "$corpus" >"$log" 2>&1
 rc=$?
