@@ -1,5 +1,7 @@
 #include "runtime/audio/ClipLibrary.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -90,4 +92,32 @@ void ClipLibrary::ReportUnknown(const std::string& clip, const std::string& obje
     if (reported_.insert(clip).second)
         std::cerr << "audio: '" << objectPath << "' was given the unknown clip '" << clip << "' (no " << clip
                   << ".wav in " << folder_ << "); it stays silent\n";
+}
+
+bool DecodeMonoClip(const std::string& path, int rate, std::vector<int16_t>& clip, std::string& error) {
+    SDL_AudioSpec format;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &format, &buffer, &length)) {
+        error = path + ": " + SDL_GetError();
+        return false;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, 1, rate) < 0) {
+        error = path + ": " + SDL_GetError();
+        SDL_FreeWAV(buffer);
+        return false;
+    }
+    std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(work.data(), buffer, length);
+    SDL_FreeWAV(buffer);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        error = path + ": " + SDL_GetError();
+        return false;
+    }
+    clip.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len) / 2);
+    std::memcpy(clip.data(), work.data(), clip.size() * 2);
+    return true;
 }

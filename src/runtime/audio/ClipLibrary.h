@@ -3,7 +3,9 @@
 // its length read from the WAV header. Reading the headers needs no audio device.
 #include <map>
 #include <set>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct WavInfo {
     int channels = 0;
@@ -14,6 +16,10 @@ struct WavInfo {
 
 // Reads a RIFF/WAVE header (PCM); false with the reason in error.
 bool ReadWavInfo(const std::string& path, WavInfo& info, std::string& error);
+
+// Decodes a WAV file to mono 16-bit samples at rate frames per second, the one format both mixers
+// keep; false with the file and the reason in error.
+bool DecodeMonoClip(const std::string& path, int rate, std::vector<int16_t>& clip, std::string& error);
 
 struct ClipInfo {
     std::string path;

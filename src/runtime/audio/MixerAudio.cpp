@@ -1,4 +1,5 @@
 #include "runtime/audio/MixerAudio.h"
+#include "runtime/audio/ClipLibrary.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -89,30 +90,8 @@ bool MixerAudio::Open(std::string& notes) {
 bool MixerAudio::Load(const std::string& name, const std::string& path, std::string& error) {
     if (!open_) return false;
     if (chunks_.count(name)) return true;
-    SDL_AudioSpec spec;
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    SDL_AudioCVT cvt;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
-        error = path + ": " + SDL_GetError();
-        return false;
-    }
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, deviceRate_) < 0) {
-        error = path + ": " + SDL_GetError();
-        SDL_FreeWAV(buffer);
-        return false;
-    }
-    std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
-    std::memcpy(work.data(), buffer, length);
-    SDL_FreeWAV(buffer);
-    cvt.buf = work.data();
-    cvt.len = static_cast<int>(length);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-        error = path + ": " + SDL_GetError();
-        return false;
-    }
-    std::vector<int16_t> clip(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len) / 2);
-    std::memcpy(clip.data(), work.data(), clip.size() * 2);
+    std::vector<int16_t> clip;
+    if (!DecodeMonoClip(path, deviceRate_, clip, error)) return false;
     const size_t bytes = clip.size() * sizeof(float) * static_cast<size_t>(deviceChannels_);
     if (!silence_ || bytes > silenceBytes_ || bytes > 0xffffffffu) {
         error = path + ": too long to play";

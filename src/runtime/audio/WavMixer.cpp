@@ -1,4 +1,5 @@
 #include "runtime/audio/WavMixer.h"
+#include "runtime/audio/ClipLibrary.h"
 
 #include <SDL.h>
 
@@ -61,33 +62,10 @@ void WavMixer::Fail(const std::string& why) {
 
 bool WavMixer::Load(const std::string& name, const std::string& path, std::string& error) {
     if (clips_.count(name)) return true;
-    SDL_AudioSpec spec;
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
-        error = path + ": " + SDL_GetError();
-        return false;
-    }
-    // One format to mix: mono 16-bit at the file's rate.
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, SAMPLE_RATE) < 0) {
-        error = path + ": " + SDL_GetError();
-        SDL_FreeWAV(buffer);
-        return false;
-    }
-    std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
-    std::memcpy(work.data(), buffer, length);
-    SDL_FreeWAV(buffer);
-    cvt.buf = work.data();
-    cvt.len = static_cast<int>(length);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-        error = path + ": " + SDL_GetError();
-        return false;
-    }
-    const int bytes = cvt.needed ? cvt.len_cvt : cvt.len;
-    std::vector<int16_t>& clip = clips_[name];
-    clip.resize(static_cast<size_t>(bytes) / 2);
-    std::memcpy(clip.data(), work.data(), clip.size() * 2);
+    // One format to mix: mono 16-bit at the film's rate.
+    std::vector<int16_t> clip;
+    if (!DecodeMonoClip(path, SAMPLE_RATE, clip, error)) return false;
+    clips_[name] = std::move(clip);
     return true;
 }
 
