@@ -38,13 +38,17 @@ long FilmedFrames(const std::string& out) {
     return at == std::string::npos ? -1 : std::atol(out.c_str() + at + 7);
 }
 
+// Films a fixture script at the test's small size, seed 7, on saves of its own.
+ProgramRun FilmScript(const std::string& dir, const std::string& saves, const std::string& script) {
+    return RunProgramFor(NightwardProgram(),
+                         {"--size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--seed", "7", "--data-dir",
+                          ScratchFile(saves), "--film", dir, "--script", script},
+                         kOffscreen, 240);
+}
+
 TEST(Film, FramesSoundAndMarksOfAFilmedRunKeepStep) {
     const std::string dir = ScratchFile("film");
-    const ProgramRun run = RunProgramFor(NightwardProgram(),
-                                         {"--size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--seed", "7",
-                                          "--data-dir", ScratchFile("film-saves"), "--film", dir, "--script",
-                                          NW_FIXTURES "/film_storage.nws"},
-                                         kOffscreen, 240);
+    const ProgramRun run = FilmScript(dir, "film-saves", NW_FIXTURES "/film_storage.nws");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const long frames = FilmedFrames(run.out);
     ASSERT_GT(frames, 9 * 30) << run.out;  // the script runs over nine seconds
@@ -86,11 +90,7 @@ TEST(Film, FramesSoundAndMarksOfAFilmedRunKeepStep) {
 
 TEST(Film, HerChaseIsMarkedBeforeTheCapture) {
     const std::string dir = ScratchFile("film-chase");
-    const ProgramRun run = RunProgramFor(NightwardProgram(),
-                                         {"--size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--seed", "7",
-                                          "--data-dir", ScratchFile("film-chase-saves"), "--film", dir, "--script",
-                                          NW_FIXTURES "/film_chase.nws"},
-                                         kOffscreen, 240);
+    const ProgramRun run = FilmScript(dir, "film-chase-saves", NW_FIXTURES "/film_chase.nws");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     std::ifstream marks(dir + "/marks.txt");
     std::vector<std::string> names;
