@@ -264,7 +264,7 @@ void BM_RoomFrame(benchmark::State& state) {
 BENCHMARK(BM_Frame)->Args({1280, 720, -1})->Args({1280, 720, 0})->Args({1280, 720, 1})->Args({1280, 720, 2})->Args({640, 360, -1})
     ->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrame)->Args({1280, 720, -1, -1})->Args({1280, 720, -1, 0})->Args({1280, 720, -1, 50})->Args({640, 360, -1, -1})
-    ->Args({1280, 720, 0, -1})->Args({640, 360, 0, -1})->Iterations(300)->Unit(benchmark::kMillisecond);
+    ->Args({1280, 720, 0, -1})->Args({640, 360, 0, -1})->Args({1280, 720, 1, 100})->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildingFrame)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomFrame)->Args({1280, 720, -1})->Args({640, 360, -1})->Args({1280, 720, 0})->Args({1280, 720, 1})->Args({1280, 720, 2})
     ->Iterations(300)->Unit(benchmark::kMillisecond);
