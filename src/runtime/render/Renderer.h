@@ -157,9 +157,12 @@ private:
     std::function<void()> present_;
     bool initTried_ = false, ready_ = false;
 
-    // By the number of lights that reach a draw, without and with spot cones.
-    static constexpr int kLitPrograms = 2 * (kMaxLights + 1);
-    static int LitIndex(int lights, bool spots) { return lights + (spots ? kMaxLights + 1 : 0); }
+    // By the number of lights that reach a draw, without and with spot cones, at the default
+    // brightness or another.
+    static constexpr int kLitPrograms = 4 * (kMaxLights + 1);
+    static int LitIndex(int lights, bool spots, bool encode) {
+        return lights + (spots ? kMaxLights + 1 : 0) + (encode ? 2 * (kMaxLights + 1) : 0);
+    }
     GLuint LitProgram(int index);  // built on first use; 0 when it does not build
     // Builds program once, when first needed; 0 (said once) when it does not build.
     GLuint ProgramOnce(GLuint& program, const char* vertex, const char* fragment, const char* what);
