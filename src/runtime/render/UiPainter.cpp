@@ -66,7 +66,8 @@ UiPainter::~UiPainter() {
     glDeleteVertexArrays(1, &vao_);
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &font_);
-    for (auto& [name, t] : pictures_) glDeleteTextures(1, &t);
+    for (auto& [name, t] : pictures_)
+        if (t) glDeleteTextures(1, &t);
 }
 
 bool UiPainter::Init(std::string& error) {
@@ -77,11 +78,6 @@ bool UiPainter::Init(std::string& error) {
 
     const uint8_t one = 255;
     white_ = MaskTexture(1, 1, &one, false);
-    for (const std::string& name : PictureNames()) {
-        std::vector<uint8_t> mask;
-        GeneratePicture(name, kPictureSize, mask);
-        pictures_[name] = MaskTexture(kPictureSize, kPictureSize, mask.data(), true);
-    }
 
     std::ifstream in(kFontFile, std::ios::binary);
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -151,7 +147,13 @@ void UiPainter::Rect(const Vec4& rect, const Vec4& color) { Quad(white_, rect, {
 
 bool UiPainter::Picture(const std::string& name, const Vec4& rect, const Vec4& color) {
     auto it = pictures_.find(name);
-    if (it == pictures_.end()) return false;
+    if (it == pictures_.end()) {
+        // Made when first shown, not at start: a screen shows few of them. 0: no such picture.
+        std::vector<uint8_t> mask;
+        const bool known = GeneratePicture(name, kPictureSize, mask);
+        it = pictures_.emplace(name, known ? MaskTexture(kPictureSize, kPictureSize, mask.data(), true) : 0).first;
+    }
+    if (!it->second) return false;
     Quad(it->second, rect, {0, 0, 1, 1}, color);
     return true;
 }
