@@ -247,6 +247,20 @@ void BM_BuildingFrame(benchmark::State& state) {
     state.counters["cpu_ms"] = t.cpu;
 }
 
+// The lit scene pass alone against the floor of the same run: the one-wall fixture (argument 0) or
+// "MainGame" (1) at 1280x720, the default quality at 100 % and without anti-aliasing, so what is
+// left over the floor is the scene pass (and the final copy, about one floor).
+void BM_ScenePass(benchmark::State& state) {
+    const bool game = state.range(0) == 1;
+    const Timing floor = FloorFrames(300, 1280, 720);
+    const Timing t = SceneFrames(&state, 0, 1280, 720, -1, game ? "MainGame" : Fixture("render_wall.json"), game, 1.0f,
+                                 nullptr, true);
+    state.counters["p50_ms"] = t.median;
+    state.counters["cpu_ms"] = t.cpu;
+    state.counters["floor_p50"] = floor.median;
+    state.counters["x_floor"] = t.mean / floor.mean;
+}
+
 // The fixture room against the empty frame. Arguments as BM_Frame's.
 void BM_RoomFrame(benchmark::State& state) {
     const int w = int(state.range(0)), h = int(state.range(1)), q = int(state.range(2));
@@ -264,8 +278,9 @@ void BM_RoomFrame(benchmark::State& state) {
 BENCHMARK(BM_Frame)->Args({1280, 720, -1})->Args({1280, 720, 0})->Args({1280, 720, 1})->Args({1280, 720, 2})->Args({640, 360, -1})
     ->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrame)->Args({1280, 720, -1, -1})->Args({1280, 720, -1, 0})->Args({1280, 720, -1, 50})->Args({640, 360, -1, -1})
-    ->Args({1280, 720, 0, -1})->Args({640, 360, 0, -1})->Iterations(300)->Unit(benchmark::kMillisecond);
+    ->Args({1280, 720, 0, -1})->Args({640, 360, 0, -1})->Args({1280, 720, 1, 100})->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildingFrame)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScenePass)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomFrame)->Args({1280, 720, -1})->Args({640, 360, -1})->Args({1280, 720, 0})->Args({1280, 720, 1})->Args({1280, 720, 2})
     ->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
+    ++enableChanges_;
     if (!GetScene().IsLive() || !Object().ActiveInHierarchy()) return;
     if (enabled) {
         OnEnable();

@@ -35,6 +35,8 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
+    // Counts every change of any behaviour's enabled flag.
+    static uint64_t EnableChanges() { return enableChanges_; }
     // Enabled and on an object active in the scene: the frame hooks run.
     bool IsActiveAndEnabled() const;
 
@@ -94,5 +96,6 @@ private:
     bool enabled_ = true;
     bool started_ = false;
     unsigned char unusedHooks_ = 0;  // frame hooks the class leaves empty
+    static inline uint64_t enableChanges_ = 0;
     std::vector<Operation> operations_;
 };

@@ -13,9 +13,11 @@ float Wrap360(float degrees) {
 
 Quat QuatFromEuler(const Vec3& degrees) {
     const Vec3 r = glm::radians(degrees);
-    const Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
-    const Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
-    const Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
+    // A zero angle is the identity exactly; most turns are about one axis, so skip its sine.
+    const auto turn = [](float a, const Vec3& axis) { return a == 0.0f ? Quat(1, 0, 0, 0) : glm::angleAxis(a, axis); };
+    const Quat qx = turn(r.x, Vec3(1, 0, 0));
+    const Quat qy = turn(r.y, Vec3(0, 1, 0));
+    const Quat qz = turn(r.z, Vec3(0, 0, 1));
     return glm::normalize(qy * qx * qz);
 }
 

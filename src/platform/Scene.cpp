@@ -38,7 +38,7 @@ const std::vector<GameObject*>* Scene::ReferenceOf(const Component* c, const std
 
 void Scene::Activate() {
     behaviours_ = FindAll<Behaviour>();
-    fixedUpdaters_ = updaters_ = lateUpdaters_ = behaviours_;
+    for (HookList* l : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) *l = HookList{behaviours_, {}, 0, false};
     live_ = true;
     for (Behaviour* b : behaviours_)
         if (b->IsActiveAndEnabled()) b->OnEnable();
@@ -54,20 +54,47 @@ void Scene::StartPending() {
             Behaviour* b = behaviours_[i];
             if (b->started_ || !b->IsActiveAndEnabled()) continue;
             b->started_ = true;
+            ++starts_;
             b->Start();
         }
     }
 }
 
-void Scene::RunHook(std::vector<Behaviour*>& list, void (Behaviour::*hook)(), unsigned char bit) {
+uint64_t Scene::HookStamp() const {
+    // Each count only grows, so the sum changes whenever one does.
+    return starts_ + GameObject::ActivityChanges() + Behaviour::EnableChanges();
+}
+
+void Scene::RunHook(HookList& list, void (Behaviour::*hook)(), unsigned char bit) {
     bool dropped = false;
-    for (size_t i = 0; i < list.size(); ++i) {  // by index: a hook may load objects, never behaviours
-        Behaviour* b = list[i];
-        if (!b->started_ || !b->IsActiveAndEnabled()) continue;
+    const auto run = [&](Behaviour* b) {
+        if (!b->started_ || !b->IsActiveAndEnabled()) return;
         (b->*hook)();
         dropped = dropped || (b->unusedHooks_ & bit);
+    };
+    const uint64_t stamp = HookStamp();
+    // Once something starts or is switched, the rest of the pass looks at every one, in order.
+    size_t from = 0;
+    if (list.listed && list.stamp == stamp) {
+        from = list.all.size();
+        for (size_t i : list.live) {
+            run(list.all[i]);
+            if (HookStamp() != stamp) {
+                from = i + 1;
+                break;
+            }
+        }
     }
-    if (dropped) std::erase_if(list, [bit](const Behaviour* b) { return (b->unusedHooks_ & bit) != 0; });
+    const bool whole = from < list.all.size() || !list.listed || HookStamp() != stamp;
+    for (size_t i = from; i < list.all.size(); ++i) run(list.all[i]);  // by index: a hook may load objects, never behaviours
+    if (dropped) std::erase_if(list.all, [bit](const Behaviour* b) { return (b->unusedHooks_ & bit) != 0; });
+    if (whole || dropped || HookStamp() != stamp) {
+        list.live.clear();
+        for (size_t i = 0; i < list.all.size(); ++i)
+            if (list.all[i]->started_ && list.all[i]->IsActiveAndEnabled()) list.live.push_back(i);
+        list.listed = true;
+    }
+    list.stamp = HookStamp();
 }
 
 void Scene::FixedUpdate() {
@@ -86,9 +113,7 @@ void Scene::Discard() {
     live_ = false;
     scheduler_.Clear();
     behaviours_.clear();
-    fixedUpdaters_.clear();
-    updaters_.clear();
-    lateUpdaters_.clear();
+    for (HookList* l : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) *l = HookList{};
     references_.clear();
     // Children before parents, so no transform outlives its parent's list.
     while (!objects_.empty()) objects_.pop_back();

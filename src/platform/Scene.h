@@ -67,17 +67,29 @@ public:
     const std::vector<Behaviour*>& Behaviours() const { return behaviours_; }
 
 private:
+    // Those whose class may use one frame hook, in scene order: the rest are dropped once seen.
+    // live holds the indices of the ones that could run at the last pass; while nothing has
+    // started, been (de)activated or switched since (stamp), only they need a look.
+    struct HookList {
+        std::vector<Behaviour*> all;
+        std::vector<size_t> live;
+        uint64_t stamp = 0;
+        bool listed = false;
+    };
+
     void StartPending();
     // Calls a frame hook on every started, active and enabled behaviour that may use it.
-    void RunHook(std::vector<Behaviour*>& list, void (Behaviour::*hook)(), unsigned char bit);
+    void RunHook(HookList& list, void (Behaviour::*hook)(), unsigned char bit);
+    // Changes whenever a behaviour may have begun or ceased to run its frame hooks.
+    uint64_t HookStamp() const;
 
     std::string name_;
     Services services_;
     Scheduler scheduler_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // scene order, built on Activate
-    // Those whose class may use each frame hook, in scene order: the rest are dropped once seen.
-    std::vector<Behaviour*> fixedUpdaters_, updaters_, lateUpdaters_;
+    HookList fixedUpdaters_, updaters_, lateUpdaters_;
+    uint64_t starts_ = 0;  // behaviours started
     std::unordered_map<const Component*, std::map<std::string, std::vector<GameObject*>>> references_;
     bool live_ = false;
     bool pendingStart_ = false;

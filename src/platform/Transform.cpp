@@ -7,13 +7,26 @@
 
 namespace {
 uint64_t worldChanges = 0;  // stamps handed out to invalidated transforms; never repeats
+
+// translate * rotate * scale without the products with 0 and 1: the same numbers, fewer steps.
+glm::mat4 LocalMatrix(const Vec3& p, const Quat& q, const Vec3& s) {
+    const glm::mat3 r = glm::mat3_cast(q);
+    return glm::mat4(glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f), glm::vec4(r[2] * s.z, 0.0f), glm::vec4(p, 1.0f));
+}
+
+// a * b for matrices whose last row is 0 0 0 1, summed in the order the full product sums.
+glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
+    glm::mat4 m;
+    for (int j = 0; j < 3; ++j) m[j] = a[0] * b[j][0] + a[1] * b[j][1] + a[2] * b[j][2];
+    m[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+    return m;
+}
 }  // namespace
 
 const glm::mat4& Transform::WorldMatrix() const {
     if (!worldCached_) {
-        const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                                glm::scale(glm::mat4(1.0f), localScale_);
-        world_ = parent_ ? parent_->WorldMatrix() * local : local;
+        const glm::mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
+        world_ = parent_ ? AffineProduct(parent_->WorldMatrix(), local) : local;
         worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
         worldCached_ = true;
     }

@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <set>
+#include <utility>
 
 #include "CoreTestSupport.h"
 
@@ -62,6 +64,48 @@ TEST(Engine, EveryUsedFrameHookRunsEachFrameInSceneOrderWhileEmptyOnesAreSkipped
     Probe::sharedLog().clear();
     w.Frames(1);
     EXPECT_EQ(Probe::sharedLog(), "F:fixed;L1:late;L2:late;Off:late;");
+}
+
+// Switches others from inside its own Update, once.
+struct Switcher : Behaviour {
+    std::function<void()> once;
+    void Update() override {
+        if (auto f = std::exchange(once, nullptr)) f();
+    }
+};
+
+TEST(Engine, ABehaviourSwitchedOnDuringTheFramesHooksRunsThemThatFrameWhenItComesLater) {
+    CoreWorld w;
+    w.runtime->registry.Add<Switcher>("Switcher");
+    ASSERT_EQ(w.LoadText(R"({"objects": [
+        {"name": "Early", "components": [ {"type": "Probe", "label": "e"} ]},
+        {"name": "S", "components": [ {"type": "Switcher"} ]},
+        {"name": "Late", "components": [ {"type": "Probe", "label": "l"} ]},
+        {"name": "LateOff", "components": [ {"type": "Probe", "label": "o"} ]} ]})"), "");
+    Probe& early = *w.ProbeOn("Early");
+    Probe& late = *w.ProbeOn("Late");
+    Probe& lateOff = *w.ProbeOn("LateOff");
+    w.Frames(2);
+    late.SetEnabled(false);
+    w.scene().Find("LateOff")->SetActive(false);
+    w.Frames(3);  // quiet frames: only the running ones are looked at
+    EXPECT_EQ(early.updates, 5);
+    EXPECT_EQ(late.updates, 2);
+    EXPECT_EQ(lateOff.updates, 2);
+
+    w.scene().Find("S")->GetComponent<Switcher>()->once = [&] {
+        late.SetEnabled(true);
+        w.scene().Find("LateOff")->SetActive(true);
+        early.SetEnabled(false);
+    };
+    w.Frames(1);
+    EXPECT_EQ(early.updates, 6) << "it ran before the switch";
+    EXPECT_EQ(late.updates, 3) << "switched on before its turn";
+    EXPECT_EQ(lateOff.updates, 3) << "activated before its turn";
+    w.Frames(2);
+    EXPECT_EQ(early.updates, 6);
+    EXPECT_EQ(late.updates, 5);
+    EXPECT_EQ(lateOff.updates, 5);
 }
 
 TEST(Engine, AsyncLoadHoldsAtNinetyPercentAndCountsFramesWhilePaused) {

@@ -34,7 +34,8 @@ TEST(GlesContext, EveryShaderBuilds) {
         {kParticleVertex, kParticleFragment}, {kLineVertex, kLineFragment}, {kUiVertex, kUiFragment},
     };
     for (int n = 0; n <= kMaxLights; ++n)
-        for (bool spots : {false, true}) programs.push_back({kLitVertex, LitFragment(n, spots)});
+        for (bool spots : {false, true})
+            for (bool encode : {false, true}) programs.push_back({kLitVertex, LitFragment(n, spots, encode)});
     for (const auto& [vs, fs] : programs) {
         std::string error;
         const GLuint p = BuildProgram(vs, fs, error);

@@ -132,6 +132,43 @@ TEST(Animation, ReusableFadesEndAtFullAndZeroAlpha) {
     EXPECT_FLOAT_EQ(w.Get<Text>("Tip/Label").color.a, 0.0f);
 }
 
+// A clip that switches an object on starts that object's clip the same frame, when the object
+// comes later in the scene, while every other clip stands still.
+const char* kRig = R"({ "objects": [
+  { "name": "Rig", "components": [
+      { "type": "Animation", "playOnStart": true, "clips": [
+          { "name": "flip", "length": 1, "tracks": [ { "path": "Late", "property": "active", "keys": [[0, false], [0.3, true]] } ] } ] } ],
+    "children": [
+      { "name": "Late", "active": false, "components": [
+          { "type": "Animation", "playOnStart": true, "clips": [
+              { "name": "slide", "length": 1, "tracks": [ { "property": "position", "keys": [[0, 0, 0, 0], [1, 6, 0, 0]] } ] } ] } ] } ] },
+  { "name": "Still", "components": [
+      { "type": "Animation", "clips": [
+          { "name": "lift", "length": 1, "tracks": [ { "property": "position", "keys": [[0, 0, 1, 0], [1, 0, 2, 0]] } ] } ] } ] } ] })";
+
+TEST(Animation, SwitchingAnObjectOnStartsItsClipInTheSameFrame) {
+    UiWorld w;
+    ASSERT_EQ(w.Load(kRig), "");
+    GameObject& late = w.Obj("Rig/Late");
+    int frames = 0;
+    while (!late.ActiveSelf() && frames < 60) w.Frames(1), ++frames;
+    ASSERT_TRUE(late.ActiveSelf());
+    EXPECT_NEAR(late.GetTransform().LocalPosition().x, 6.0f / 60.0f, 1e-4f) << "one frame of its clip, frame " << frames;
+    w.Frames(6);
+    EXPECT_NEAR(late.GetTransform().LocalPosition().x, 7 * 6.0f / 60.0f, 1e-4f);
+    EXPECT_EQ(w.Obj("Still").GetTransform().LocalPosition().y, 0.0f) << "a clip never played does not move";
+
+    // A clip played between frames moves from the next frame on; one that ended stands.
+    w.Get<Animation>("Still").Play("lift");
+    w.Frames(30);
+    EXPECT_NEAR(w.Obj("Still").GetTransform().LocalPosition().y, 1.5f, 1e-3f);
+    w.Frames(60);
+    EXPECT_FALSE(w.Get<Animation>("Still").IsPlaying());
+    w.Obj("Still").GetTransform().SetLocalPosition(Vec3(0.0f));
+    w.Frames(5);
+    EXPECT_EQ(w.Obj("Still").GetTransform().LocalPosition().y, 0.0f) << "an ended clip no longer poses";
+}
+
 TEST(Animation, BadClipIsALoadErrorNamingTheField) {
     struct Case {
         const char* clips;

@@ -77,7 +77,13 @@ void BulletPhysics::Attach(Scene& scene) {
         e->mask = kQuery | (c->IsTrigger() ? kBody : 0) | (c->IsBody() ? kTrigger : 0);
         e->object.setUserPointer(e.get());
         c->backendData = e.get();
-        c->Object().SetWatcher(this);
+        // One object's colliders come one after another.
+        if (watches_.empty() || &watches_.back()->entries.front()->collider->Object() != &c->Object()) {
+            watches_.push_back(std::make_unique<Watch>());
+            watches_.back()->physics = this;
+            c->Object().SetWatcher(watches_.back().get());
+        }
+        watches_.back()->entries.push_back(e.get());
         if (e->moving) moving_.push_back(e.get());
         entries_.push_back(std::move(e));
     }
@@ -100,8 +106,12 @@ void BulletPhysics::Detach() {
     for (auto& e : entries_) {
         if (e->inWorld) WorldOf(*e).removeCollisionObject(&e->object);
         e->collider->backendData = nullptr;
-        if (e->collider->Object().Watcher() == this) e->collider->Object().SetWatcher(nullptr);
     }
+    for (auto& w : watches_) {
+        GameObject& object = w->entries.front()->collider->Object();
+        if (object.Watcher() == w.get()) object.SetWatcher(nullptr);
+    }
+    watches_.clear();
     entries_.clear();
     moving_.clear();
     changed_.clear();
@@ -147,15 +157,12 @@ void BulletPhysics::SyncEntry(Entry& e) {
     }
 }
 
-void BulletPhysics::ObjectChanged(GameObject& object) {
-    for (auto& comp : object.Components()) {
-        auto* c = dynamic_cast<Collider*>(comp.get());
-        auto* e = c ? static_cast<Entry*>(c->backendData) : nullptr;
-        if (e && !e->changed) {
+void BulletPhysics::Watch::ObjectChanged(GameObject&) {
+    for (Entry* e : entries)
+        if (!e->changed) {
             e->changed = true;
-            changed_.push_back(e);
+            physics->changed_.push_back(e);
         }
-    }
 }
 
 void BulletPhysics::SyncChanged() {

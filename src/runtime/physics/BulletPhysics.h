@@ -21,7 +21,7 @@ class btCollisionObject;
 class btCollisionShape;
 class btCollisionWorld;
 
-class BulletPhysics : public Subsystem, public Physics, private ObjectWatcher {
+class BulletPhysics : public Subsystem, public Physics {
 public:
     BulletPhysics();
     ~BulletPhysics() override;
@@ -63,8 +63,12 @@ private:
         uint64_t settledEpoch = 0;
     };
 
-    // ObjectWatcher: the object's colliders wait for the next sync.
-    void ObjectChanged(GameObject& object) override;
+    // Watches one object with colliders: when it changes, its colliders wait for the next sync.
+    struct Watch final : ObjectWatcher {
+        BulletPhysics* physics = nullptr;
+        std::vector<Entry*> entries;  // the object's colliders, in component order
+        void ObjectChanged(GameObject& object) override;
+    };
     // Adds, removes and poses one collider; re-posed only when it or an ancestor moved.
     void SyncEntry(Entry& e);
     btCollisionWorld& WorldOf(const Entry& e) const;
@@ -92,6 +96,7 @@ private:
 
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Entry>> entries_;  // scene order; index is the pair key's half
+    std::vector<std::unique_ptr<Watch>> watches_;  // one per object with colliders
     std::vector<Entry*> moving_;                   // triggers and bodies
     std::vector<Entry*> changed_, syncing_;        // noted since the last sync, each once
     std::vector<Controller> controllers_;

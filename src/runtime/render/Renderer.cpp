@@ -164,7 +164,9 @@ GLuint Renderer::LitProgram(int n) {
     GLuint& p = litPrograms_[n];
     if (p || litBroken_[n]) return p;
     std::string why;
-    p = BuildProgram(kLitVertex, LitFragment(n % (kMaxLights + 1), n > kMaxLights), why);
+    const int lights = n % (kMaxLights + 1);
+    const bool spots = n / (kMaxLights + 1) % 2 == 1, encode = n >= 2 * (kMaxLights + 1);
+    p = BuildProgram(kLitVertex, LitFragment(lights, spots, encode), why);
     if (!p) {
         litBroken_[n] = true;
         Warn("lit" + std::to_string(n), "Renderer: " + why + "; what it lights is not drawn");
@@ -285,12 +287,11 @@ GLuint Renderer::TextureFor(const std::string& name) {
         GLuint t = 0;
         glGenTextures(1, &t);
         glBindTexture(GL_TEXTURE_2D, t);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        TexImageWithMipmaps(GL_RGBA8, GL_RGBA, size, size, 4, rgba);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);  // half the cost of trilinear on a CPU rasteriser
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glGenerateMipmap(GL_TEXTURE_2D);
         return textures_[key] = t;
     };
     if (!surfacesMade_) {
@@ -405,8 +406,8 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
             const float a = 1.0f / std::max(0.3f * (1.0f - outer), 1e-4f);
             cone = Vec4(t.Forward() * a, -outer * a);
         }
-        // Colour squared: the shader lights in linear space.
-        lights.push_back({glm::distance(p, eyePos) - l->range, Vec4(p, l->range), l->color * l->color * intensity, cone});
+        // Colour squared: the shader lights in linear space. Never below 0: its last step is a root.
+        lights.push_back({glm::distance(p, eyePos) - l->range, Vec4(p, l->range), l->color * l->color * std::max(intensity, 0.0f), cone});
     }
     const int count = std::min<int>(static_cast<int>(lights.size()), QualityPresetFor(quality_).lights);
     std::partial_sort(lights.begin(), lights.begin() + count, lights.end(),
@@ -415,6 +416,10 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
     const RenderSettings defaults;
     const RenderSettings* settings = scene.FindFirst<RenderSettings>();
     if (!settings) settings = &defaults;
+
+    // Linear, as the shader lights; the square root back at the default brightness, else a power.
+    const Vec3 ambient = settings->ambientLight * settings->ambientLight, fogColor = settings->fogColor * settings->fogColor;
+    const bool encode = gamma_ != 1.0f;
 
     std::vector<Drawable> drawables;
     Collect(scene, drawables);
@@ -468,7 +473,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
             spots |= l.cone != Vec4(0, 0, 0, 1);
             ++n;
         }
-        const int index = LitIndex(n, spots);
+        const int index = LitIndex(n, spots, encode);
         const GLuint program = LitProgram(index);
         if (!program) continue;
         const LitUniforms& u = lit_[index];
@@ -477,11 +482,11 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
             litFrame_[index] = drawnFrames_;
             glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
             glUniform3fv(u.cameraPos, 1, glm::value_ptr(eyePos));
-            glUniform3fv(u.ambient, 1, glm::value_ptr(settings->ambientLight));
-            glUniform3fv(u.fogColor, 1, glm::value_ptr(settings->fogColor));
+            glUniform3fv(u.ambient, 1, glm::value_ptr(ambient));
+            glUniform3fv(u.fogColor, 1, glm::value_ptr(fogColor));
             glUniform1f(u.fogDensity, std::max(settings->fogDensity, 0.0f));
             glUniform1i(u.tex, 0);
-            glUniform1f(u.encode, 0.5f / gamma_);  // linear to display, with the brightness
+            if (encode) glUniform1f(u.encode, 0.5f / gamma_);  // linear to display, with the brightness
         }
         if (n > 0) {
             glUniform4fv(u.lightPos, n, glm::value_ptr(pos[0]));

@@ -1,7 +1,8 @@
 #pragma once
 // The GL renderer: draws the main camera's view of the scene into an offscreen target at the
 // internal resolution, runs the anti-aliasing pass into the letterboxed viewport, then the UI
-// canvas and the frame timing overlay, and presents.
+// canvas and the frame timing overlay, and presents. A view with no pass after it (full size,
+// no smoothing, no look) is drawn straight into the window.
 #include <functional>
 #include <map>
 #include <memory>
@@ -147,6 +148,8 @@ private:
     void DrawParticles(const Scene& scene, const glm::mat4& viewProj, const Vec3& right, const Vec3& up);
     void DrawOverlay(int screenHeight);
     void DrawDebugShapes(const Scene& scene, const glm::mat4& viewProj);
+    // The view drawn with no offscreen target, into the window's viewport.
+    void DrawIntoWindow(const Scene& scene, const Camera& camera, const Time& time, const ViewportRect& vp, const Vec3& clear);
     void Capture(int width, int height);
     void Warn(const std::string& key, const std::string& message);
 
@@ -154,9 +157,12 @@ private:
     std::function<void()> present_;
     bool initTried_ = false, ready_ = false;
 
-    // By the number of lights that reach a draw, without and with spot cones.
-    static constexpr int kLitPrograms = 2 * (kMaxLights + 1);
-    static int LitIndex(int lights, bool spots) { return lights + (spots ? kMaxLights + 1 : 0); }
+    // By the number of lights that reach a draw, without and with spot cones, at the default
+    // brightness or another.
+    static constexpr int kLitPrograms = 4 * (kMaxLights + 1);
+    static int LitIndex(int lights, bool spots, bool encode) {
+        return lights + (spots ? kMaxLights + 1 : 0) + (encode ? 2 * (kMaxLights + 1) : 0);
+    }
     GLuint LitProgram(int index);  // built on first use; 0 when it does not build
     // Builds program once, when first needed; 0 (said once) when it does not build.
     GLuint ProgramOnce(GLuint& program, const char* vertex, const char* fragment, const char* what);

@@ -2,6 +2,9 @@
 // Shader bodies (the version line is added by ShaderHeader()).
 #include <string>
 
+// What is the same across a triangle is worked out per vertex: the tint and emissive in linear
+// space, with the fog folded in (a part's colour is the same at all its vertices, so this is the
+// per-pixel result exactly).
 inline const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -13,20 +16,25 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec3 uCameraPos;
 uniform float uFogDensity;
+uniform vec4 uColor;
+uniform vec3 uEmissive;
+uniform float uTexScale;
+uniform vec3 uFogColor;  // linear
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
-out vec4 vColor;
-out vec3 vEmissive;
-out float vFog;  // 1 clear .. 0 all fog: per vertex, as meshes come in pieces of a few metres
+out vec4 vTint;  // linear tint times the fog's clear share; alpha
+out vec3 vAdd;   // linear emissive and fog, added after the lighting
 void main() {
-    vColor = aColor;
-    vEmissive = aEmissive;
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
-    vUV = aUV;
-    vFog = exp(-uFogDensity * length(uCameraPos - world.xyz));
+    vUV = aUV * uTexScale;
+    float clear = exp(-uFogDensity * length(uCameraPos - world.xyz));  // 1 clear .. 0 all fog
+    vec3 tint = uColor.rgb * aColor.rgb;
+    vec3 glow = uEmissive + aEmissive;
+    vTint = vec4(tint * tint * clear, uColor.a * aColor.a);
+    vAdd = glow * glow * clear + uFogColor * (1.0 - clear);
     gl_Position = uViewProj * world;
 }
 )";
@@ -35,21 +43,19 @@ void main() {
 // vertices); colours are given in display (gamma) space and lit in linear space. Built once per light count (LIGHTS): a
 // software rasteriser runs every branch for every pixel, so a light costs what the loop holds,
 // not what reaches the pixel; each draw takes the program for the lights that reach it, with the
-// cone only when a spot is among them (SPOTS).
+// cone only when a spot is among them (SPOTS). At the default brightness linear to display is a
+// square root (ENCODE 0), else a power.
 inline const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
-in vec4 vColor;
-in vec3 vEmissive;
-in float vFog;
-uniform vec4 uColor;
-uniform vec3 uEmissive;
+in vec4 vTint;
+in vec3 vAdd;
 uniform sampler2D uTex;
-uniform float uTexScale;
-uniform vec3 uAmbient;
-uniform vec3 uFogColor;
+uniform vec3 uAmbient;  // linear
+#if ENCODE
 uniform float uEncode;  // 0.5 / brightness gamma: linear to display
+#endif
 #if LIGHTS > 0
 uniform vec4 uLightPos[LIGHTS];    // xyz, 1 / range^2
 uniform vec3 uLightColor[LIGHTS];  // linear rgb * intensity
@@ -59,35 +65,39 @@ uniform vec4 uLightCone[LIGHTS];   // spot: direction / cone width, offset; a po
 #endif
 out vec4 fragColor;
 
-vec3 toLinear(vec3 c) { return c * c; }
-
 void main() {
-    vec3 base = toLinear(uColor.rgb * vColor.rgb * texture(uTex, vUV * uTexScale).rgb);
-    vec3 n = normalize(vNormal);
-    vec3 light = toLinear(uAmbient);
+    vec3 texel = texture(uTex, vUV).rgb;
+    vec3 light = uAmbient;
 #if LIGHTS > 0
+    vec3 n = normalize(vNormal);
     // No branches: each would be run for every pixel anyway.
     for (int i = 0; i < LIGHTS; ++i) {
         vec3 d = uLightPos[i].xyz - vWorld;
         float dist2 = dot(d, d);
         float fall = max(1.0 - dist2 * uLightPos[i].w, 0.0);
-        vec3 l = d * inversesqrt(max(dist2, 1e-8));
-        float atten = fall * fall / (1.0 + dist2 * 0.25);
+        float inv = inversesqrt(max(dist2, 1e-8));
+        float atten = fall * fall * inv / (1.0 + dist2 * 0.25);
 #if SPOTS
-        float cone = clamp(dot(-l, uLightCone[i].xyz) + uLightCone[i].w, 0.0, 1.0);
+        float cone = clamp(uLightCone[i].w - dot(d, uLightCone[i].xyz) * inv, 0.0, 1.0);
         atten *= cone * cone * (3.0 - 2.0 * cone);
 #endif
-        light += uLightColor[i] * (max(dot(n, l), 0.0) * atten);
+        light += uLightColor[i] * (max(dot(n, d), 0.0) * atten);
     }
 #endif
-    vec3 color = base * light + toLinear(uEmissive + vEmissive);
-    color = mix(toLinear(uFogColor), color, vFog);
-    fragColor = vec4(pow(max(color, vec3(0.0)), vec3(uEncode)), uColor.a * vColor.a);
+    vec3 color = texel * texel * vTint.rgb * light + vAdd;
+#if ENCODE
+    color = pow(color, vec3(uEncode));
+#else
+    color = sqrt(color);
+#endif
+    fragColor = vec4(color, vTint.a);
 }
 )";
-// The lit fragment shader for a given light count, with or without spot cones.
-inline std::string LitFragment(int lights, bool spots) {
-    return "#define LIGHTS " + std::to_string(lights) + "\n#define SPOTS " + (spots ? "1" : "0") + "\n" + kLitFragment;
+// The lit fragment shader for a given light count, with or without spot cones, with the square
+// root (encode false) or a power as its last step.
+inline std::string LitFragment(int lights, bool spots, bool encode = false) {
+    return "#define LIGHTS " + std::to_string(lights) + "\n#define SPOTS " + (spots ? "1" : "0") + "\n#define ENCODE " +
+           (encode ? "1" : "0") + "\n" + kLitFragment;
 }
 
 // A full-screen triangle with no vertex data.

@@ -213,6 +213,7 @@ void ClipAnimation::Start(int index) {
     nextEvent_ = 0;
     playing_ = true;
     ++serial_;
+    ++starts_;
 }
 
 void ClipAnimation::Play() {

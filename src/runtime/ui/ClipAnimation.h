@@ -3,6 +3,7 @@
 // the object or a child, widget colour, and alpha of every widget on and below the target, active
 // flag), linearly interpolated, with events
 // that call operations at set times. One clip plays at a time; the first is the default.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
     // Plays the default clip each time the object becomes active ("playOnStart").
     void NoteActive(bool active);
 
+    // Counts every clip started in any animation: unchanged, no clip began to play.
+    static uint64_t Starts() { return starts_; }
+
     const std::vector<Clip>& Clips() const { return clips_; }
     float PlayTime() const { return time_; }
     void Bind(Binder& b) override;
@@ -71,6 +75,7 @@ private:
     float time_ = 0.0f;
     size_t nextEvent_ = 0;
     unsigned serial_ = 0;  // counts Play calls, so an event that restarts playback is noticed
+    static inline uint64_t starts_ = 0;
 };
 
 // The reusable clip "NAME" from assets/clips/NAME.json; false with the reason in error.
