@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
     // A player wants 60 Hz; every run that must give the same frame on any machine renders at the set scale.
     options.adaptiveResolution = !options.headless && !bot && options.script.empty() && options.screenshot.empty() &&
                                  replay.empty();
+    options.backgroundAudio = options.adaptiveResolution;
     auto runtime = CreateRuntime(options, *store);
     if (bot)
         runtime->driver = [&runtime, botOptions](ScriptContext& ctx) {

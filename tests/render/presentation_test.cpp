@@ -88,6 +88,26 @@ TEST(DynamicResolution, SlowFramesLowerTheScaleUntilTheyFitAndFastOnesRaiseItBac
     EXPECT_EQ(ScaleAfter(d, 100 * DynamicResolution::kFramesPerStep, 0.1f), 1.0f);
 }
 
+// A machine that now and then runs at half speed for a second (a core waking late): the scale
+// settles where the slow spells fit instead of pumping up and down with them.
+TEST(DynamicResolution, WorkThatSwingsBetweenTwoSpeedsDoesNotPumpTheScale) {
+    DynamicResolution d;
+    constexpr int kSpell = 6 * DynamicResolution::kFramesPerStep;  // frames at one speed
+    int changes = 0, changesLate = 0;
+    float last = d.Scale();
+    for (int frame = 0; frame < 200 * kSpell; ++frame) {
+        const float speed = (frame / kSpell) % 2 ? 2.0f : 1.0f;
+        // Pixel work goes with the scale squared.
+        d.Add(speed * 0.9f * DynamicResolution::kBudgetSeconds * d.Scale() * d.Scale());
+        if (d.Scale() != last) ++changes, changesLate += frame >= 100 * kSpell;
+        last = d.Scale();
+    }
+    EXPECT_GT(changes, 0);
+    EXPECT_LE(changesLate, 4);  // a raise tried now and then, not one per spell
+    EXPECT_LE(2.0f * 0.9f * d.Scale() * d.Scale(), 1.0f);  // the slow spells fit the budget
+    EXPECT_GE(d.Scale(), DynamicResolution::kLowest);
+}
+
 TEST(DynamicResolution, OneSlowFrameAmongQuickOnesChangesNothing) {
     DynamicResolution d;
     ScaleAfter(d, DynamicResolution::kFramesPerStep - 1, 0.7f);

@@ -26,10 +26,12 @@ struct AudioWorld {
     std::unique_ptr<Runtime> runtime;
     AudioSystem* audio = nullptr;
 
-    explicit AudioWorld(bool withMixer = false) {
+    // inBackground: the mixer opens on its own thread, as in a player's live run.
+    explicit AudioWorld(bool withMixer = false, bool inBackground = false) {
         if (withMixer) setenv("SDL_AUDIODRIVER", "dummy", 1);
         RunOptions o;
         o.headless = !withMixer;
+        o.backgroundAudio = inBackground;
         runtime = std::make_unique<Runtime>(o);
         runtime->registry.Add<Camera>("Camera");
         InstallAudio(*runtime);

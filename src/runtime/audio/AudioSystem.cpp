@@ -1,19 +1,82 @@
 #include "runtime/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <iostream>
+#include <optional>
 
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "runtime/audio/ClipSource.h"
 #include "runtime/audio/Spatial.h"
+#include "runtime/core/Log.h"
 
-bool AudioSystem::OpenMixer(std::string& notes) {
-    auto mixer = std::make_unique<MixerAudio>();
-    if (!mixer->Open(notes)) return false;
-    mixer_ = std::move(mixer);
-    return true;
+AudioSystem::~AudioSystem() {
+    if (!opening_.valid()) return;
+    {
+        std::lock_guard lock(wantedLock_);
+        listed_ = true;
+    }
+    wantedSet_.notify_one();
+    opening_.wait();
+}
+
+void AudioSystem::OpenMixer(bool verbose, bool inBackground) {
+    verbose_ = verbose;
+    inBackground_ = inBackground;
+    opening_ = std::async(std::launch::async, [this] {
+        Opened opened;
+        auto mixer = std::make_unique<MixerAudio>();
+        {
+            // Sound drivers talk on stderr while they probe; that belongs in the log. Without a
+            // log only a waiting game can silence it (the game's own lines meanwhile would be lost).
+            std::optional<StderrToLog> quiet;
+            if (!verbose_ && (LogIsOpen() || !inBackground_)) quiet.emplace();
+            if (!mixer->Open(opened.notes)) return opened;
+        }
+        std::unique_lock lock(wantedLock_);
+        wantedSet_.wait(lock, [this] { return listed_; });
+        taken_ = true;
+        const auto wanted = std::move(wanted_);
+        lock.unlock();
+        for (const auto& [name, file] : wanted) {
+            std::string error;
+            if (!mixer->Load(name, file, error)) opened.errors += "audio: " + error + "\n";
+        }
+        opened.mixer = std::move(mixer);
+        return opened;
+    });
+    if (!inBackground) Adopt();
+}
+
+void AudioSystem::Adopt() {
+    {
+        std::lock_guard lock(wantedLock_);
+        listed_ = true;  // no scene's clips to wait for any more
+    }
+    wantedSet_.notify_one();
+    Opened opened = opening_.get();
+    if (!opened.notes.empty() && verbose_) std::cerr << opened.notes << "\n";
+    else if (!opened.notes.empty()) LogOnly(opened.notes);
+    std::cerr << opened.errors;
+    if (!opened.mixer) return;
+    mixer_ = std::move(opened.mixer);
+    LoadClips();  // a scene loaded after the thread took its list
+}
+
+MixerAudio* AudioSystem::Mixer() {
+    if (opening_.valid()) Adopt();
+    return dynamic_cast<MixerAudio*>(mixer_.get());
+}
+
+void AudioSystem::LoadClips() {
+    for (ClipSource* s : sources_) {
+        // Decode the scene's clips now rather than on the frame they first play.
+        if (!mixer_ || !s->Info()) continue;
+        std::string error;
+        if (!mixer_->Load(s->Clip(), s->Info()->path, error)) std::cerr << "audio: " << error << "\n";
+    }
 }
 
 namespace {
@@ -26,14 +89,19 @@ void AudioSystem::SetGroupVolume(SoundGroup group, float volume) { groups_[stati
 
 void AudioSystem::SceneLoaded(Scene& scene) {
     sources_ = scene.FindAll<ClipSource>();
-    for (ClipSource* s : sources_) {
-        // Decode the scene's clips now rather than on the frame they first play.
-        if (mixer_ && s->Info()) {
-            std::string error;
-            if (!mixer_->Load(s->Clip(), s->Info()->path, error)) std::cerr << "audio: " << error << "\n";
+    if (opening_.valid()) {
+        std::lock_guard lock(wantedLock_);
+        if (!taken_) {
+            wanted_.clear();
+            for (ClipSource* s : sources_)
+                if (s->Info()) wanted_.emplace_back(s->Clip(), s->Info()->path);
+            listed_ = true;
+            wantedSet_.notify_one();
         }
-        if (s->Object().ActiveInHierarchy()) s->Latch();
     }
+    LoadClips();
+    for (ClipSource* s : sources_)
+        if (s->Object().ActiveInHierarchy()) s->Latch();
     latchedAt_ = GameObject::ActivityChanges();
 }
 
@@ -43,6 +111,7 @@ void AudioSystem::SceneUnloading(Scene&) {
 }
 
 void AudioSystem::AfterUpdate(Scene& scene, const Time& time) {
+    if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Adopt();
     // A latch only acts on a source whose object was activated or deactivated since the last.
     const bool latch = latchedAt_ != GameObject::ActivityChanges();
     latchedAt_ = GameObject::ActivityChanges();

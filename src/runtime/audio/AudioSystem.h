@@ -8,8 +8,12 @@
 // the channels of one-shot sounds and resumes them where they were when time runs again. Loops
 // keep sounding (pausing does not silence the building); the listener volume is what silences.
 #include <array>
+#include <condition_variable>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -23,14 +27,18 @@ class ClipSource;
 class AudioSystem : public Subsystem, public AudioListener {
 public:
     explicit AudioSystem(const std::string& soundsFolder) { library_.Scan(soundsFolder); }
+    ~AudioSystem() override;
 
-    // Opens SDL2_mixer (falling back to the dummy driver); without it only the state is kept.
-    bool OpenMixer(std::string& notes);
+    // Opens SDL2_mixer (falling back to the dummy driver; without it only the state is kept) on a
+    // thread of its own, which also decodes the clips of a scene loaded meanwhile. In the
+    // background, a player's first frame does not wait for the sound driver: sources sound from
+    // the frame the mixer is ready. What the opening had to say goes to the log (verbose: printed).
+    void OpenMixer(bool verbose, bool inBackground);
     // Voices the sources on this mixer instead (the film's); before the first scene loads.
     void UseMixer(std::unique_ptr<AudioMixer> mixer) { mixer_ = std::move(mixer); }
     const ClipLibrary& Library() const { return library_; }
-    // The device mixer; null when silent or filming.
-    MixerAudio* Mixer() const { return dynamic_cast<MixerAudio*>(mixer_.get()); }
+    // The device mixer (waiting for one still opening); null when silent or filming.
+    MixerAudio* Mixer();
 
     // AudioListener
     void SetVolume(float volume) override;
@@ -46,7 +54,15 @@ public:
     void AfterUpdate(Scene& scene, const Time& time) override;
 
 private:
+    struct Opened {
+        std::unique_ptr<MixerAudio> mixer;
+        std::string notes;   // the driver's story
+        std::string errors;  // clips that did not decode
+    };
     void Voice(ClipSource& s, const Camera* camera, const Time& time);
+    void LoadClips();
+    // Takes the mixer opened in the background, waiting for it.
+    void Adopt();
 
     ClipLibrary library_;
     std::unique_ptr<AudioMixer> mixer_;
@@ -55,4 +71,15 @@ private:
     std::array<float, SOUND_GROUP_COUNT> groups_{1.0f, 1.0f, 1.0f, 1.0f};
     std::vector<ClipSource*> sources_;  // of the current scene
     uint64_t latchedAt_ = 0;            // GameObject::ActivityChanges() when the sources were last latched
+
+    // Opening in the background: the thread waits for the first scene's clips, or word that
+    // none come, before it decodes.
+    std::future<Opened> opening_;
+    bool verbose_ = false;
+    bool inBackground_ = false;
+    std::mutex wantedLock_;
+    std::condition_variable wantedSet_;
+    bool listed_ = false;  // wanted_ is set (or nothing will be)
+    bool taken_ = false;   // the thread took it; later scenes decode as they load
+    std::vector<std::pair<std::string, std::string>> wanted_;  // clip name, file
 };

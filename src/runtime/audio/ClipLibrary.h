@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/audio/Resample.h"
+
 struct WavInfo {
     int channels = 0;
     int sampleRate = 0;     // frames per second
@@ -20,6 +22,8 @@ bool ReadWavInfo(const std::string& path, WavInfo& info, std::string& error);
 // Decodes a WAV file to mono 16-bit samples at rate frames per second, the one format both mixers
 // keep; false with the file and the reason in error.
 bool DecodeMonoClip(const std::string& path, int rate, std::vector<int16_t>& clip, std::string& error);
+// The same, kept at the file's own rate.
+bool DecodeMonoClip(const std::string& path, MonoClip& clip, std::string& error);
 
 struct ClipInfo {
     std::string path;

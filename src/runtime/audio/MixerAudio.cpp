@@ -40,15 +40,12 @@ void Limit(int, void* stream, int bytes, void* limiter) {
 // A channel's first effect: its silent bytes become the clip's samples at the channel's place.
 void Widen(int, void* stream, int bytes, void* playing) {
     auto& p = *static_cast<MixerAudio::Playing*>(playing);
-    if (!p.clip || p.clip->empty()) return;
+    if (!p.clip || p.clip->samples.empty()) return;
     auto* out = static_cast<float*>(stream);
-    const size_t frameBytes = sizeof(float) * static_cast<size_t>(p.channels);
-    const size_t clipBytes = p.clip->size() * frameBytes;
-    for (int f = 0; f < bytes / static_cast<int>(frameBytes); ++f) {
-        const float s = (*p.clip)[p.at / frameBytes] * (1.0f / 32768.0f);
-        for (int c = 0; c < p.channels; ++c) *out++ = s;
-        p.at = (p.at + frameBytes) % clipBytes;  // a loop starts again from its first byte
-    }
+    const int frames = bytes / static_cast<int>(sizeof(float)) / p.channels;
+    p.clip->Read(p.at, p.loop, out, frames, p.channels);
+    for (int f = 0; f < frames; ++f)
+        for (int c = 1; c < p.channels; ++c) out[f * p.channels + c] = out[f * p.channels];
 }
 
 }  // namespace
@@ -90,9 +87,10 @@ bool MixerAudio::Open(std::string& notes) {
 bool MixerAudio::Load(const std::string& name, const std::string& path, std::string& error) {
     if (!open_) return false;
     if (chunks_.count(name)) return true;
-    std::vector<int16_t> clip;
-    if (!DecodeMonoClip(path, deviceRate_, clip, error)) return false;
-    const size_t bytes = clip.size() * sizeof(float) * static_cast<size_t>(deviceChannels_);
+    MonoClip clip;
+    if (!DecodeMonoClip(path, clip, error)) return false;
+    clip.ReadAt(deviceRate_);
+    const size_t bytes = clip.OutFrames() * sizeof(float) * static_cast<size_t>(deviceChannels_);
     if (!silence_ || bytes > silenceBytes_ || bytes > 0xffffffffu) {
         error = path + ": too long to play";
         return false;
@@ -121,7 +119,7 @@ int MixerAudio::Start(const std::string& name, const std::string& path, bool loo
     if (channel == static_cast<int>(owners_.size())) return -1;
     // The clip's samples first, then the pan: effects run in the order they were added.
     Mix_UnregisterAllEffects(channel);
-    playing_[channel] = Playing{&clips_[name], 0, deviceChannels_};
+    playing_[channel] = Playing{&clips_[name], 0.0, loop, deviceChannels_};
     Mix_RegisterEffect(channel, &Widen, nullptr, &playing_[channel]);
     SetMix(channel, volume, pan);
     if (Mix_PlayChannel(channel, chunks_[name], loop ? -1 : 0) != channel) return -1;

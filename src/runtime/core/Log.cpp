@@ -7,10 +7,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Held while stderr goes to the log (a sound driver probing on another thread): the game's own
+// lines for the terminal wait for it instead of going to the log alone.
+std::recursive_mutex g_redirected;
 
 // Writes to the terminal's stream and to the log file alike.
 class TeeBuf : public std::streambuf {
@@ -26,11 +31,17 @@ protected:
         return xsputn(&ch, 1) == 1 ? c : EOF;
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override {
-        terminal_->sputn(s, n);
+        {
+            std::lock_guard lock(g_redirected);
+            terminal_->sputn(s, n);
+        }
         if (::write(fd_, s, static_cast<size_t>(n)) < 0) {}  // a full disk costs the log, not the game
         return n;
     }
-    int sync() override { return terminal_->pubsync(); }
+    int sync() override {
+        std::lock_guard lock(g_redirected);
+        return terminal_->pubsync();
+    }
 
 private:
     std::streambuf* terminal_;
@@ -72,7 +83,10 @@ void LogOnly(const std::string& line) {
     if (::write(g_tee->fd(), text.data(), text.size()) < 0) {}
 }
 
+bool LogIsOpen() { return g_tee != nullptr; }
+
 StderrToLog::StderrToLog() {
+    g_redirected.lock();
     std::fflush(stderr);
     saved_ = ::dup(STDERR_FILENO);
     const int target = g_tee ? g_tee->fd() : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -82,9 +96,11 @@ StderrToLog::StderrToLog() {
 
 StderrToLog::~StderrToLog() {
     std::fflush(stderr);
-    if (saved_ < 0) return;
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
+    if (saved_ >= 0) {
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    g_redirected.unlock();
 }
 
 std::string DefaultStateDir() { return XdgDir("XDG_STATE_HOME", ".local/state"); }

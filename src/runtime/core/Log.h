@@ -9,9 +9,12 @@ bool OpenLog(const std::string& file, std::string& error);
 
 // A line for the log alone; dropped when no log is open.
 void LogOnly(const std::string& line);
+bool LogIsOpen();
 
 // While alive, what libraries print on the process's stderr goes to the log (or nowhere
-// without one) instead of the terminal.
+// without one) instead of the terminal. The game's own lines (std::cerr) made meanwhile on other
+// threads wait for its end, so they still reach the terminal; without a log they are not held
+// back, so only the main thread should silence stderr then.
 class StderrToLog {
 public:
     StderrToLog();

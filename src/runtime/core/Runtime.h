@@ -32,6 +32,9 @@ struct RunOptions {
     // Render below the quality's scale while frames run over budget: a player's live run only,
     // since screenshots, scripts, replays and tests want the same frame on any machine.
     bool adaptiveResolution = false;
+    // Open the sound device on a thread while the first frame is made: a player's live run only,
+    // since scripts, replays and tests want the sources voiced from the first frame.
+    bool backgroundAudio = false;
     float frameSeconds = 1.0f / 60.0f;  // the headless clock
     std::string film;              // folder the film's frames, sound and marks go to (a window run)
 };

@@ -87,3 +87,27 @@ void MakeFloatVertexArray(GLuint& vao, GLuint& vbo, std::initializer_list<int> s
     }
     glBindVertexArray(0);
 }
+
+void TexImageWithMipmaps(GLint internalFormat, GLenum format, int width, int height, int channels, const uint8_t* pixels) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    std::vector<uint8_t> level(pixels, pixels + size_t(width) * height * channels), next;
+    for (int mip = 1; width > 1 || height > 1; ++mip) {
+        const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+        next.resize(size_t(w) * h * channels);
+        // A side already 1 texel wide averages the same texel twice.
+        const int dx = width > 1 ? 1 : 0, dy = height > 1 ? 1 : 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < channels; ++c) {
+                    auto at = [&](int sx, int sy) { return int(level[(size_t(sy) * width + sx) * channels + c]); };
+                    const int x0 = 2 * x, y0 = 2 * y;
+                    const int sum = at(x0, y0) + at(x0 + dx, y0) + at(x0, y0 + dy) + at(x0 + dx, y0 + dy);
+                    next[(size_t(y) * w + x) * channels + c] = uint8_t((sum + 2) / 4);
+                }
+        glTexImage2D(GL_TEXTURE_2D, mip, internalFormat, w, h, 0, format, GL_UNSIGNED_BYTE, next.data());
+        level.swap(next);
+        width = w, height = h;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}

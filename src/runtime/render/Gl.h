@@ -1,5 +1,6 @@
 #pragma once
 // Small OpenGL helpers: shader programs in the common subset of GLSL 330 and GLSL ES 300.
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -13,3 +14,7 @@ GLuint BuildProgram(const std::string& vertexBody, const std::string& fragmentBo
 bool ContextIsUsable(std::string& why);
 // Makes a vertex array over a new buffer of interleaved floats: attribute i takes sizes[i] floats.
 void MakeFloatVertexArray(GLuint& vao, GLuint& vbo, std::initializer_list<int> sizes);
+// Fills the bound 2D texture: level 0 from pixels (tightly packed, channels bytes each) and every
+// smaller level by averaging 2x2 texels here. glGenerateMipmap would draw each level, and llvmpipe
+// compiles code for those draws when a game starts.
+void TexImageWithMipmaps(GLint internalFormat, GLenum format, int width, int height, int channels, const uint8_t* pixels);

@@ -34,13 +34,24 @@ void DynamicResolution::Add(float workSeconds) {
     if (++frames_ < kFramesPerStep) return;
     const float mean = total_ / float(frames_);
     total_ = 0.0f, frames_ = 0;
+    sinceRaise_ = std::min(sinceRaise_ + 1, kSettleSteps);
     // Aim below the budget so that the frames' spread still fits; a step of 1/16 keeps the
     // target from being rebuilt for noise.
     constexpr float kAim = 0.8f * kBudgetSeconds, kStep = 1.0f / 16.0f;
-    if (mean > 0.0f && mean < kBudgetSeconds && mean > 0.6f * kBudgetSeconds) return;  // fits, with no room to grow
+    if (mean > 0.0f && mean < kBudgetSeconds && mean > 0.6f * kBudgetSeconds) {  // fits, with no room to grow
+        roomy_ = 0;
+        return;
+    }
     float wanted = scale_ * std::sqrt(kAim / std::max(mean, 1e-4f));
     wanted = std::min(wanted, scale_ + 2.0f * kStep);  // up gently: a raised scale costs at once
     wanted = std::clamp(std::floor(wanted / kStep) * kStep, kLowest, 1.0f);
+    if (wanted > scale_) {
+        if (++roomy_ < wait_) return;
+        sinceRaise_ = 0;
+    } else if (wanted < scale_) {
+        wait_ = sinceRaise_ < kSettleSteps ? std::min(wait_ * 2, kLongestWait) : 1;
+    }
+    roomy_ = 0;
     scale_ = wanted;
 }
 

@@ -24,11 +24,15 @@ const QualityPreset& QualityPresetFor(int level);
 
 // The share of the quality's render scale the frame budget allows: measured work above the
 // budget lowers it, room to spare raises it back. Pixel work goes with the scale squared.
+// A raise that is soon undone makes the next raise wait twice as long, so frame times that
+// swing between two levels do not pump the picture's sharpness up and down.
 class DynamicResolution {
 public:
     static constexpr float kBudgetSeconds = 1.0f / 60.0f;
     static constexpr float kLowest = 0.5f;   // below half the quality's scale the ward turns to mush
     static constexpr int kFramesPerStep = 12;  // decided over this many frames: one slow frame does not count
+    static constexpr int kSettleSteps = 10;    // a drop within this many decisions of a raise undoes it
+    static constexpr int kLongestWait = 32;    // decisions with room to spare before a raise, at most
     // workSeconds: the frame's own work, without waiting for the display.
     void Add(float workSeconds);
     float Scale() const { return scale_; }
@@ -37,6 +41,9 @@ private:
     float scale_ = 1.0f;
     float total_ = 0.0f;
     int frames_ = 0;
+    int roomy_ = 0;          // decisions in a row with room to grow
+    int wait_ = 1;           // of those needed before a raise
+    int sinceRaise_ = kSettleSteps;  // decisions since the last raise
 };
 
 // Frame times of the last few seconds: the latest and the 99th percentile.

@@ -1,7 +1,8 @@
 #pragma once
 // The GL renderer: draws the main camera's view of the scene into an offscreen target at the
 // internal resolution, runs the anti-aliasing pass into the letterboxed viewport, then the UI
-// canvas and the frame timing overlay, and presents.
+// canvas and the frame timing overlay, and presents. A view with no pass after it (full size,
+// no smoothing, no look) is drawn straight into the window.
 #include <functional>
 #include <map>
 #include <memory>
@@ -150,6 +151,8 @@ private:
     void DrawParticles(const Scene& scene, const glm::mat4& viewProj, const Vec3& right, const Vec3& up);
     void DrawOverlay(int screenHeight);
     void DrawDebugShapes(const Scene& scene, const glm::mat4& viewProj);
+    // The view drawn with no offscreen target, into the window's viewport.
+    void DrawIntoWindow(const Scene& scene, const Camera& camera, const Time& time, const ViewportRect& vp, const Vec3& clear);
     void Capture(int width, int height);
     void Warn(const std::string& key, const std::string& message);
 

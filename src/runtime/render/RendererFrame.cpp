@@ -64,6 +64,17 @@ void Renderer::Capture(int width, int height) {
     if (!captureFile_.empty()) WritePng(captureFile_, capture_, captureError_);
 }
 
+void Renderer::DrawIntoWindow(const Scene& scene, const Camera& camera, const Time& time, const ViewportRect& vp, const Vec3& clear) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.x, vp.y, vp.width, vp.height);
+    glViewport(vp.x, vp.y, vp.width, vp.height);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawScene(scene, camera, time, vp.width, vp.height);
+    glDisable(GL_SCISSOR_TEST);
+}
+
 void Renderer::EndFrame(Scene& scene, const Time& time) {
     const uint64_t now = NowMicros();
     if (lastFrameTicks_) stats_.Add(float(now - lastFrameTicks_) * 1e-6f);
@@ -99,19 +110,23 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
         // Brightness is applied where the picture is made: the final pass then only copies
         // (or scales), which the software rasteriser does at a fraction of a shader's cost.
         const Vec3 clear = glm::pow(glm::max(Vec3(camera->clearColor), Vec3(0.0f)), Vec3(1.0f / gamma_));
-        if (EnsureTarget(w, h)) {
+        const bool smooth = camera->antiAliasing && AntiAliasingActive();
+        const bool scaled = w != vp.width || h != vp.height;
+        // A camera with a look of its own ends on that pass, so smoothing goes first, on its own.
+        const float soften = gentleLook ? 0.5f : 1.0f;
+        const float tint = camera->tint.a * soften, vignette = camera->vignette * soften;
+        const bool look = (tint > 0.0f || vignette > 0.0f) && ProgramOnce(lookProgram_, kFullscreenVertex, kLookFragment, "camera look");
+        // With no pass after it, the view is drawn straight into the window: a copy of every
+        // pixel saved.
+        if (!smooth && !scaled && !look) {
+            DrawIntoWindow(scene, *camera, time, vp, clear);
+        } else if (EnsureTarget(w, h)) {
             glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
             glViewport(0, 0, w, h);
             glClearColor(clear.r, clear.g, clear.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             DrawScene(scene, *camera, time, w, h);
             GLuint picture = colorTex_;
-            const bool smooth = camera->antiAliasing && AntiAliasingActive();
-            const bool scaled = w != vp.width || h != vp.height;
-            // A camera with a look of its own ends on that pass, so smoothing goes first, on its own.
-            const float soften = gentleLook ? 0.5f : 1.0f;
-            const float tint = camera->tint.a * soften, vignette = camera->vignette * soften;
-            const bool look = (tint > 0.0f || vignette > 0.0f) && ProgramOnce(lookProgram_, kFullscreenVertex, kLookFragment, "camera look");
             auto pass = [&](GLuint program, GLuint source) {
                 glUseProgram(program);
                 glUniform1i(glGetUniformLocation(program, "uScene"), 0);
@@ -140,13 +155,7 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
                 pass(smooth && picture == colorTex_ ? aaProgram_ : blitProgram_, picture);
             }
         } else {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(vp.x, vp.y, vp.width, vp.height);
-            glViewport(vp.x, vp.y, vp.width, vp.height);
-            glClearColor(clear.r, clear.g, clear.b, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            DrawScene(scene, *camera, time, vp.width, vp.height);
-            glDisable(GL_SCISSOR_TEST);
+            DrawIntoWindow(scene, *camera, time, vp, clear);
         }
     }
 
