@@ -55,7 +55,9 @@ bool ReadWavInfo(const std::string& path, WavInfo& info, std::string& error) {
             const auto at = in.tellg();
             in.seekg(0, std::ios::end);
             const uint32_t present = static_cast<uint32_t>(std::max<std::streamoff>(0, in.tellg() - at));
-            info.seconds = double(std::min(size, present) / blockAlign) / info.sampleRate;
+            info.dataOffset = static_cast<int64_t>(at);
+            info.frames = std::min(size, present) / blockAlign;
+            info.seconds = double(info.frames) / info.sampleRate;
             return true;
         } else {
             in.seekg(size + (size & 1), std::ios::cur);

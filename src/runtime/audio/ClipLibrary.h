@@ -14,6 +14,8 @@ struct WavInfo {
     int sampleRate = 0;     // frames per second
     int bitsPerSample = 0;
     double seconds = 0.0;   // length of the sample data
+    int64_t dataOffset = 0; // byte where the sample data starts
+    int64_t frames = 0;     // whole frames present
 };
 
 // Reads a RIFF/WAVE header (PCM); false with the reason in error.

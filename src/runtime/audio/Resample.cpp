@@ -1,14 +1,51 @@
 #include "runtime/audio/Resample.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr float kFullScale = 1.0f / 32768.0f;
 
 }  // namespace
+
+MonoClip::~MonoClip() {
+    if (fd_ >= 0) close(fd_);
+}
+
+MonoClip::MonoClip(MonoClip&& o) noexcept
+    : samples(std::move(o.samples)), rate(o.rate), outRate(o.outRate), kernel(std::move(o.kernel)),
+      fd_(std::exchange(o.fd_, -1)), offset_(o.offset_), frames_(o.frames_) {}
+
+MonoClip& MonoClip::operator=(MonoClip&& o) noexcept {
+    if (this != &o) {
+        if (fd_ >= 0) close(fd_);
+        samples = std::move(o.samples), rate = o.rate, outRate = o.outRate, kernel = std::move(o.kernel);
+        fd_ = std::exchange(o.fd_, -1), offset_ = o.offset_, frames_ = o.frames_;
+    }
+    return *this;
+}
+
+bool MonoClip::Stream(const std::string& path, int64_t offset, int64_t frames, int fileRate, std::string& error) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd, offset_ = offset, frames_ = frames, rate = fileRate;
+    samples.clear();
+    // Read ahead now, so the first reads as it plays come from memory.
+    posix_fadvise(fd_, offset_, frames_ * 2, POSIX_FADV_WILLNEED);
+    return true;
+}
 
 void MonoClip::ReadAt(int deviceRate) {
     outRate = deviceRate;
@@ -38,13 +75,43 @@ void MonoClip::ReadAt(int deviceRate) {
 }
 
 size_t MonoClip::OutFrames() const {
-    if (rate == outRate || rate <= 0) return samples.size();
-    return static_cast<size_t>(std::ceil(double(samples.size()) * outRate / rate));
+    if (rate == outRate || rate <= 0) return static_cast<size_t>(Frames());
+    return static_cast<size_t>(std::ceil(double(Frames()) * outRate / rate));
 }
 
-void MonoClip::Read(double& at, bool loop, float* out, int frames, int stride) const {
-    const auto n = static_cast<int64_t>(samples.size());
-    if (n == 0) {
+void MonoClip::Fill(Window& w, int64_t first, bool loop) const {
+    const int64_t n = frames_, cap = static_cast<int64_t>(w.frames.size());
+    w.first = first, w.count = cap;
+    int64_t done = 0;
+    while (done < cap) {
+        int64_t i = first + done;
+        if (loop) i = ((i % n) + n) % n;
+        int64_t run = cap - done;
+        if (i < 0) run = std::min(run, -i);
+        else if (i >= n) run = cap - done;
+        else run = std::min(run, n - i);
+        int16_t* to = &w.frames[static_cast<size_t>(done)];
+        size_t got = 0;
+        if (i >= 0 && i < n) {
+            // A failed or short read (the file cut off under us) plays as silence.
+            const ssize_t r = pread(fd_, to, static_cast<size_t>(run) * 2, offset_ + i * 2);
+            got = r > 0 ? static_cast<size_t>(r) / 2 : 0;
+            if constexpr (std::endian::native == std::endian::big)
+                for (size_t k = 0; k < got; ++k) to[k] = static_cast<int16_t>(__builtin_bswap16(static_cast<uint16_t>(to[k])));
+        }
+        std::fill(to + got, to + run, int16_t(0));
+        done += run;
+    }
+}
+
+const int16_t* MonoClip::Span(int64_t first, bool loop, Window& w) const {
+    if (first < w.first || first + TAPS > w.first + w.count) Fill(w, first - TAPS, loop);
+    return &w.frames[static_cast<size_t>(first - w.first)];
+}
+
+void MonoClip::Read(double& at, bool loop, float* out, int frames, int stride, Window* window) const {
+    const int64_t n = Frames();
+    if (n == 0 || (Streamed() && !window)) {
         for (int f = 0; f < frames; ++f) out[f * stride] = 0.0f;
         return;
     }
@@ -55,7 +122,8 @@ void MonoClip::Read(double& at, bool loop, float* out, int frames, int stride) c
     };
     if (kernel.empty()) {
         for (int f = 0; f < frames; ++f) {
-            out[f * stride] = sample(static_cast<int64_t>(at));
+            const auto i = static_cast<int64_t>(at);
+            out[f * stride] = Streamed() ? *Span(i, loop, *window) * kFullScale : sample(i);
             at += 1.0;
             if (loop && at >= double(n)) at -= double(n);
         }
@@ -71,8 +139,10 @@ void MonoClip::Read(double& at, bool loop, float* out, int frames, int stride) c
         const float* b = a + TAPS;
         const int64_t first = static_cast<int64_t>(base) - TAPS / 2 + 1;
         float s = 0.0f;
-        if (first >= 0 && first + TAPS <= n) {
-            const int16_t* x = &samples[static_cast<size_t>(first)];
+        const int16_t* x = Streamed()                      ? Span(first, loop, *window)
+                           : first >= 0 && first + TAPS <= n ? &samples[static_cast<size_t>(first)]
+                                                             : nullptr;
+        if (x) {
             for (int k = 0; k < TAPS; ++k) s += x[k] * kFullScale * (a[k] + mix * (b[k] - a[k]));
         } else {
             for (int k = 0; k < TAPS; ++k) s += sample(first + k) * (a[k] + mix * (b[k] - a[k]));
