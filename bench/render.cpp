@@ -6,7 +6,8 @@
 // wall filling the view, and "MainGame" past its banner; p50 and p99 in ms, and each mean as a
 // multiple of the floor's. "game" is the default render scale (automatic: chosen by the measured
 // frame, as a player's window has it), with the scale it settled on; "full" is the render scale
-// at 100 %. BM_BuildingFrame is the building from two viewpoints; BM_RoomFrame the fixture room
+// at 100 %, with the times its scale moved while timed. floor_p99_x_p50 is the machine's own
+// spread for comparison. BM_BuildingFrame is the building from two viewpoints; BM_RoomFrame the fixture room
 // against the empty frame.
 #include <benchmark/benchmark.h>
 
@@ -86,6 +87,7 @@ double CpuSeconds() {
 
 struct Timing {
     double median = 0, p99 = 0, mean = 0, cpu = 0;  // ms per frame
+    int scaleChanges = 0;  // times the automatic render scale moved while timed
 };
 
 // Times frames; glFinish makes each one include the rasteriser's work.
@@ -143,8 +145,16 @@ Timing SceneFrames(benchmark::State* state, int frames, int w, int h, int qualit
     run.Display().SetRenderScale(std::max(renderScale, 0.0f));
     // Long enough for an automatic scale to settle from its start at the top.
     for (int i = 0; i < (renderScale == 0.0f ? 240 : 30); ++i) engine.Frame(kFrameSeconds);
-    const Timing t = TimeFrames(state, frames, [&] { engine.Frame(kFrameSeconds); });
-    if (scale) *scale = run.Display().GetRenderer().CurrentScale();
+    const Renderer& renderer = run.Display().GetRenderer();
+    float last = renderer.CurrentScale();
+    int changes = 0;
+    Timing t = TimeFrames(state, frames, [&] {
+        engine.Frame(kFrameSeconds);
+        changes += renderer.CurrentScale() != last;
+        last = renderer.CurrentScale();
+    });
+    t.scaleChanges = changes;
+    if (scale) *scale = renderer.CurrentScale();
     return t;
 }
 
@@ -214,6 +224,8 @@ void BM_Frame(benchmark::State& state) {
     state.counters["empty_p50"] = empty.median;
     state.counters["floor_p50"] = floor.median;
     state.counters["floor_mean"] = floor.mean;
+    // The bare quad's own spread: on two cores a frame now and then runs on one (a core woken late).
+    state.counters["floor_p99_x_p50"] = floor.p99 / floor.median;
     state.counters["wall_p50"] = wall.median;
     state.counters["wall_x_floor"] = wall.mean / floor.mean;
     state.counters["game_p50"] = game.median;
@@ -222,6 +234,7 @@ void BM_Frame(benchmark::State& state) {
     state.counters["game_x_floor"] = game.mean / floor.mean;
     state.counters["game_p99_x_p50"] = game.p99 / game.median;
     state.counters["game_scale"] = scale;
+    state.counters["game_scale_changes"] = game.scaleChanges;
     state.counters["full_p50"] = full.median;
     state.counters["full_p99"] = full.p99;
     state.counters["full_x_floor"] = full.mean / floor.mean;

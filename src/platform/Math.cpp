@@ -13,12 +13,20 @@ float Wrap360(float degrees) {
 
 Quat QuatFromEuler(const Vec3& degrees) {
     const Vec3 r = glm::radians(degrees);
-    // A zero angle is the identity exactly; most turns are about one axis, so skip its sine.
-    const auto turn = [](float a, const Vec3& axis) { return a == 0.0f ? Quat(1, 0, 0, 0) : glm::angleAxis(a, axis); };
-    const Quat qx = turn(r.x, Vec3(1, 0, 0));
-    const Quat qy = turn(r.y, Vec3(0, 1, 0));
-    const Quat qz = turn(r.z, Vec3(0, 0, 1));
-    return glm::normalize(qy * qx * qz);
+    // qy * qx * qz. A zero angle turns by the identity, which changes no number of the product
+    // (only the sign of a zero), and most turns are about one axis: skip those sines and products.
+    Quat q(1, 0, 0, 0);
+    bool turned = false;
+    const auto turn = [&](float a, const Vec3& axis) {
+        if (a == 0.0f) return;
+        const Quat t = glm::angleAxis(a, axis);
+        q = turned ? q * t : t;
+        turned = true;
+    };
+    turn(r.y, Vec3(0, 1, 0));
+    turn(r.x, Vec3(1, 0, 0));
+    turn(r.z, Vec3(0, 0, 1));
+    return glm::normalize(q);
 }
 
 Vec3 EulerFromQuat(const Quat& q) {

@@ -24,6 +24,7 @@ void Widget::Bind(Binder& b) {
 
 void Button::AddListener(Behaviour* target, MethodKey key, std::function<void()> fn, std::function<bool()> alive) {
     listeners_.push_back({target, std::move(key), std::move(fn), std::move(alive)});
+    ++listenerAdds_;
 }
 
 bool Button::HasListener(const Behaviour* target, const MethodKey& key) const {

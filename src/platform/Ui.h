@@ -58,6 +58,8 @@ public:
     int ListenerCount() const { return static_cast<int>(listeners_.size()); }
     // Drops the listeners that no longer stand; hides the button when that leaves it with none.
     void DropStaleListeners();
+    // Counts listeners added to any button: unchanged, no button that had none has one now.
+    static uint64_t ListenerAdds() { return listenerAdds_; }
     // Runs the listeners, then the scene's onClick calls, as a tap would.
     void Click();
 
@@ -80,6 +82,7 @@ private:
         bool Stands() const { return !alive || alive(); }
     };
     std::vector<Listener> listeners_;
+    static inline uint64_t listenerAdds_ = 0;
     std::vector<OpCall> onClick_;
     std::vector<std::string> keys_;
     std::string picture_;

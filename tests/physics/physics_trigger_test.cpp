@@ -254,4 +254,29 @@ TEST(Triggers, OverlapFollowsTheShapesWithinCentimetres) {
     }
 }
 
+// A volume sweeping to and fro past a standing body, in small steps, turning back, and jumping:
+// it meets the body on exactly the steps its cube overlaps the capsule, however its broadphase
+// box lags or leads.
+TEST(Triggers, ASweepingVolumeMeetsTheBodyOnTheStepsItsShapeOverlaps) {
+    PhysicsWorld w;
+    GameObject& zone = w.Box("Zone", {-3, 0, 0}, {2, 2, 2}, "trigger");
+    w.Body("Body", {0, 0, 0});
+    w.Start();
+    std::vector<float> path;
+    for (float x = -3.0f; x < 3.0f; x += 0.05f) path.push_back(x);   // steadily right
+    for (float x = 3.0f; x > -3.0f; x -= 0.23f) path.push_back(x);   // back, faster
+    for (float x : {2.9f, 0.2f, 6.0f, -0.3f, -0.25f, -0.2f, 1.0f, 40.0f, 0.0f}) path.push_back(x);  // jumps
+    bool inside = false;
+    for (float x : path) {
+        zone.GetTransform().SetPosition({x, 0, 0});
+        w.Steps();
+        for (const std::string& n : w.TakeLog()) {
+            if (n == "Zone enter Body") inside = true;
+            if (n == "Zone leave Body") inside = false;
+        }
+        const float gap = std::abs(x) - 1.4f;  // cube half-width plus capsule radius
+        if (std::abs(gap) > 0.02f) EXPECT_EQ(inside, gap < 0.0f) << "zone at x = " << x;
+    }
+}
+
 }  // namespace

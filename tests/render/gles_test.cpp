@@ -35,7 +35,7 @@ TEST(GlesContext, EveryShaderBuilds) {
     };
     for (int n = 0; n <= kMaxLights; ++n)
         for (bool spots : {false, true})
-            for (bool encode : {false, true}) programs.push_back({kLitVertex, LitFragment(n, spots, encode)});
+            for (bool encode : {false, true}) programs.push_back({LitVertex(), LitFragment(n, spots, encode)});
     for (const auto& [vs, fs] : programs) {
         std::string error;
         const GLuint p = BuildProgram(vs, fs, error);

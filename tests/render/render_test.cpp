@@ -376,3 +376,20 @@ TEST(OffscreenRender, TheJoystickHidesWhileKeysDrive) {
     EXPECT_TRUE(lit(without, 1220, 660)) << "the pause button is still drawn";
 }
 
+
+// A light a few metres from all of a draw is lit at the vertices: the same picture as per pixel.
+TEST(OffscreenRender, AFarLightLitAtTheVerticesLooksAsLitPerPixel) {
+    OffscreenRun run;
+    std::string error;
+    ASSERT_TRUE(run.Load(std::string(NW_FIXTURES) + "/render_far_light.json", error)) << error;
+    const Image8 vertexLit = run.Render(3);
+    run.GetRenderer().vertexLightDistance = 1e9f;  // every light per pixel
+    const Image8 pixelLit = run.Render(3);
+    run.runtime->engine->CurrentScene()->Find("FarLamp")->SetActive(false);
+    const Image8 unlit = run.Render(3);
+    ASSERT_EQ(vertexLit.rgba.size(), pixelLit.rgba.size());
+    int worst = 0;
+    for (size_t i = 0; i < pixelLit.rgba.size(); ++i) worst = std::max(worst, std::abs(int(vertexLit.rgba[i]) - int(pixelLit.rgba[i])));
+    EXPECT_LE(worst, 3) << "the far light looks different lit at the vertices";
+    EXPECT_GT(Compare(pixelLit, unlit).mean, 3.0) << "the far lamp should light the wall";
+}

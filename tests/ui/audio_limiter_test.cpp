@@ -97,7 +97,8 @@ std::string SineWav(const std::string& name, float amplitude, int periods, int p
 }
 
 // Clips are kept compact and widened as they play: a one-shot sounds at its level and ends
-// after its own length; a loop that does not fit the device's buffers whole keeps its level.
+// after its own length; a loop that does not fit the device's buffers whole keeps its level, and
+// so does one long enough to be read from its file.
 TEST(MasterLimiter, AClipSoundsAtItsLevelForItsLengthAndLoopsOn) {
     AudioWorld w{true};
     MixerAudio* mixer = w.audio->Mixer();
@@ -122,6 +123,15 @@ TEST(MasterLimiter, AClipSoundsAtItsLevelForItsLengthAndLoopsOn) {
     tap.Reset();
     EXPECT_NEAR(tap.Rms(3 * 4387 * 2), 32767 * 0.2 / std::sqrt(2.0), 0.02 * 32767 * 0.2) << "three times round";
     EXPECT_TRUE(mixer->Voices(ch, &loop));
+    mixer->HaltAll();
+
+    // A long clip is read from its file as it plays: the same level.
+    const int longLoop = 0;
+    ASSERT_GE(mixer->Start("widen-long", SineWav("widen-long", 0.2f, 1000, 110), true, &longLoop, 1.0f, 0.0f), 0);
+    tap.Reset();
+    tap.Wait(2);
+    tap.Reset();
+    EXPECT_NEAR(tap.Rms(8192), 32767 * 0.2 / std::sqrt(2.0), 0.02 * 32767 * 0.2) << "streamed";
     mixer->HaltAll();
 }
 

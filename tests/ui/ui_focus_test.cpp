@@ -2,6 +2,8 @@
 // sliding with keys, going back, and giving way to touch and the mouse.
 #include "ui_support.h"
 
+#include "runtime/ui/Panel.h"
+
 namespace {
 
 // A menu panel with a 2x2 grid, a slider, a dialog opener and a Back key; a dialog panel above
@@ -156,6 +158,28 @@ TEST_F(FocusTest, ADialogAboveTakesTheFocusAndTheKeys) {
     EXPECT_FALSE(w.Obj("Dialog").ActiveSelf());
     Key("down");
     EXPECT_EQ(Focused(), "A") << "back on the menu, the focus starts afresh";
+}
+
+// With no key, press or stick, the focus stands; a change to what is shown still moves it.
+TEST_F(FocusTest, WithNoInputTheFocusStandsUntilItsWidgetOrPanelGoes) {
+    enum class Change { HideWidget, DisablePanel, HidePanel };
+    for (Change change : {Change::HideWidget, Change::DisablePanel, Change::HidePanel}) {
+        w.ui->SceneLoaded(w.scene());  // the focus starts afresh
+        w.Obj("Menu/A").SetActive(true);
+        w.Obj("Menu").SetActive(true);
+        w.Get<Panel>("Menu").SetEnabled(true);
+        Key("down");
+        ASSERT_EQ(Focused(), "A");
+        w.Frames(5);
+        EXPECT_TRUE(w.Get<Button>("Menu/A").focused) << "quiet frames keep it";
+        EXPECT_EQ(Focused(), "A");
+        if (change == Change::HideWidget) w.Obj("Menu/A").SetActive(false);
+        if (change == Change::DisablePanel) w.Get<Panel>("Menu").SetEnabled(false);
+        if (change == Change::HidePanel) w.Obj("Menu").SetActive(false);
+        w.Frames(1);
+        EXPECT_FALSE(w.Get<Button>("Menu/A").focused) << int(change);
+        EXPECT_EQ(Focused(), "none") << int(change);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
+#include "ui_support.h"
 
 namespace {
 
@@ -103,5 +104,27 @@ INSTANTIATE_TEST_SUITE_P(
                          w.a->during = [&w](Zone&) { w.button->RemoveAllListeners(); };
                      }, 1, 1, 1, 1}),
     [](const ::testing::TestParamInfo<ListenerCase>& i) { return std::string(i.param.name); });
+
+// Each frame the UI drops the listeners that no longer stand and hides a button left with none,
+// also on a button that had none when the scene began.
+TEST(Listeners, AStaleListenerIsDroppedAndItsButtonHiddenAtTheNextFrame) {
+    UiWorld w;
+    ASSERT_EQ(w.Load(R"({"objects": [
+        {"name": "First", "components": [{"type": "Button"}, {"type": "Recorder"}]},
+        {"name": "Second", "components": [{"type": "Button"}]} ]})"), "");
+    w.Frames(3);
+    auto& second = w.Get<Button>("Second");
+    auto* owner = &w.Get<Recorder>("First");
+    bool stands = true;
+    second.AddListener(owner, MethodKey::Of(&Recorder::Hit), [owner] { owner->Hit(); }, [&] { return stands; });
+    w.Frames(3);
+    EXPECT_EQ(second.ListenerCount(), 1);
+    EXPECT_TRUE(w.Obj("Second").ActiveSelf());
+    stands = false;  // nothing else changes
+    w.Frames(1);
+    EXPECT_EQ(second.ListenerCount(), 0);
+    EXPECT_FALSE(w.Obj("Second").ActiveSelf());
+    EXPECT_TRUE(w.Obj("First").ActiveSelf()) << "a button that never had listeners stays";
+}
 
 }  // namespace

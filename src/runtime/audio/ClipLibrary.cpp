@@ -55,7 +55,9 @@ bool ReadWavInfo(const std::string& path, WavInfo& info, std::string& error) {
             const auto at = in.tellg();
             in.seekg(0, std::ios::end);
             const uint32_t present = static_cast<uint32_t>(std::max<std::streamoff>(0, in.tellg() - at));
-            info.seconds = double(std::min(size, present) / blockAlign) / info.sampleRate;
+            info.dataOffset = static_cast<int64_t>(at);
+            info.frames = std::min(size, present) / blockAlign;
+            info.seconds = double(info.frames) / info.sampleRate;
             return true;
         } else {
             in.seekg(size + (size & 1), std::ios::cur);
@@ -119,5 +121,42 @@ bool DecodeMonoClip(const std::string& path, int rate, std::vector<int16_t>& cli
     }
     clip.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len) / 2);
     std::memcpy(clip.data(), work.data(), clip.size() * 2);
+    return true;
+}
+
+bool DecodeMonoClip(const std::string& path, MonoClip& clip, std::string& error) {
+    SDL_AudioSpec format;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &format, &buffer, &length)) {
+        error = path + ": " + SDL_GetError();
+        return false;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, 1, format.freq) < 0) {
+        error = path + ": " + SDL_GetError();
+        SDL_FreeWAV(buffer);
+        return false;
+    }
+    const Uint8* samples = buffer;
+    size_t bytes = length;
+    std::vector<Uint8> work;  // only when the file is not mono 16-bit already
+    if (cvt.needed) {
+        work.resize(static_cast<size_t>(length) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+        std::memcpy(work.data(), buffer, length);
+        cvt.buf = work.data();
+        cvt.len = static_cast<int>(length);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            error = path + ": " + SDL_GetError();
+            SDL_FreeWAV(buffer);
+            return false;
+        }
+        samples = work.data();
+        bytes = static_cast<size_t>(cvt.len_cvt);
+    }
+    clip.samples.resize(bytes / 2);
+    std::memcpy(clip.samples.data(), samples, clip.samples.size() * 2);
+    clip.rate = format.freq;
+    SDL_FreeWAV(buffer);
     return true;
 }

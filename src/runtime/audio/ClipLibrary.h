@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "runtime/audio/Resample.h"
+
 struct WavInfo {
     int channels = 0;
     int sampleRate = 0;     // frames per second
     int bitsPerSample = 0;
     double seconds = 0.0;   // length of the sample data
+    int64_t dataOffset = 0; // byte where the sample data starts
+    int64_t frames = 0;     // whole frames present
 };
 
 // Reads a RIFF/WAVE header (PCM); false with the reason in error.
@@ -20,6 +24,8 @@ bool ReadWavInfo(const std::string& path, WavInfo& info, std::string& error);
 // Decodes a WAV file to mono 16-bit samples at rate frames per second, the one format both mixers
 // keep; false with the file and the reason in error.
 bool DecodeMonoClip(const std::string& path, int rate, std::vector<int16_t>& clip, std::string& error);
+// The same, kept at the file's own rate.
+bool DecodeMonoClip(const std::string& path, MonoClip& clip, std::string& error);
 
 struct ClipInfo {
     std::string path;

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kChannels = 32;
+constexpr double kStreamLongerThanSeconds = 2.0;  // 41 of the ward's 57 clips, 21 of its 23 MB
 constexpr size_t kLongestClipBytes = size_t(512) << 20;  // of device float: over 25 minutes of stereo
 
 bool TryOpen(std::string& error) {
@@ -40,15 +41,12 @@ void Limit(int, void* stream, int bytes, void* limiter) {
 // A channel's first effect: its silent bytes become the clip's samples at the channel's place.
 void Widen(int, void* stream, int bytes, void* playing) {
     auto& p = *static_cast<MixerAudio::Playing*>(playing);
-    if (!p.clip || p.clip->empty()) return;
+    if (!p.clip || p.clip->Frames() == 0) return;
     auto* out = static_cast<float*>(stream);
-    const size_t frameBytes = sizeof(float) * static_cast<size_t>(p.channels);
-    const size_t clipBytes = p.clip->size() * frameBytes;
-    for (int f = 0; f < bytes / static_cast<int>(frameBytes); ++f) {
-        const float s = (*p.clip)[p.at / frameBytes] * (1.0f / 32768.0f);
-        for (int c = 0; c < p.channels; ++c) *out++ = s;
-        p.at = (p.at + frameBytes) % clipBytes;  // a loop starts again from its first byte
-    }
+    const int frames = bytes / static_cast<int>(sizeof(float)) / p.channels;
+    p.clip->Read(p.at, p.loop, out, frames, p.channels, &p.window);
+    for (int f = 0; f < frames; ++f)
+        for (int c = 1; c < p.channels; ++c) out[f * p.channels + c] = out[f * p.channels];
 }
 
 }  // namespace
@@ -73,6 +71,8 @@ bool MixerAudio::Open(std::string& notes) {
         }
     }
     open_ = true;
+    // SDL_mixer marks a pause with the tick count, and a count of 0 reads as not paused.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     int frequency = 44100, channels = 2;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
@@ -90,9 +90,15 @@ bool MixerAudio::Open(std::string& notes) {
 bool MixerAudio::Load(const std::string& name, const std::string& path, std::string& error) {
     if (!open_) return false;
     if (chunks_.count(name)) return true;
-    std::vector<int16_t> clip;
-    if (!DecodeMonoClip(path, deviceRate_, clip, error)) return false;
-    const size_t bytes = clip.size() * sizeof(float) * static_cast<size_t>(deviceChannels_);
+    MonoClip clip;
+    WavInfo info;
+    const bool stream = ReadWavInfo(path, info, error) && info.channels == 1 && info.bitsPerSample == 16 &&
+                        info.seconds > kStreamLongerThanSeconds;
+    if (stream ? !clip.Stream(path, info.dataOffset, info.frames, info.sampleRate, error)
+               : !DecodeMonoClip(path, clip, error))
+        return false;
+    clip.ReadAt(deviceRate_);
+    const size_t bytes = clip.OutFrames() * sizeof(float) * static_cast<size_t>(deviceChannels_);
     if (!silence_ || bytes > silenceBytes_ || bytes > 0xffffffffu) {
         error = path + ": too long to play";
         return false;
@@ -121,7 +127,9 @@ int MixerAudio::Start(const std::string& name, const std::string& path, bool loo
     if (channel == static_cast<int>(owners_.size())) return -1;
     // The clip's samples first, then the pan: effects run in the order they were added.
     Mix_UnregisterAllEffects(channel);
-    playing_[channel] = Playing{&clips_[name], 0, deviceChannels_};
+    Playing& p = playing_[channel];
+    p.clip = &clips_[name], p.at = 0.0, p.loop = loop, p.channels = deviceChannels_;
+    p.window.first = p.window.count = 0;
     Mix_RegisterEffect(channel, &Widen, nullptr, &playing_[channel]);
     SetMix(channel, volume, pan);
     if (Mix_PlayChannel(channel, chunks_[name], loop ? -1 : 0) != channel) return -1;

@@ -2,8 +2,10 @@
 // SDL2_mixer voices for the audio sources. Channels are started, stopped, paused and mixed by
 // the audio subsystem; each channel remembers which source it voices. The mix is summed in float
 // and passes the master bus limiter before it reaches the device. A clip is kept as mono 16-bit
-// at the device's rate (a quarter of the device's float stereo) and widened by the channel's
-// first effect as it plays; the chunk SDL_mixer reads only gives the clip's length.
+// at its file's rate (a quarter of the device's float stereo, an eighth for a 22.05 kHz file) and
+// widened, and resampled, by the channel's first effect as it plays; the chunk SDL_mixer reads
+// only gives the clip's length. A clip longer than a couple of seconds is read from its file as
+// it plays (by the audio thread, from the page cache: the file is read ahead when it loads).
 #include <map>
 #include <memory>
 #include <set>
@@ -13,6 +15,7 @@
 
 #include "runtime/audio/AudioMixer.h"
 #include "runtime/audio/Limiter.h"
+#include "runtime/audio/Resample.h"
 
 struct Mix_Chunk;
 
@@ -44,11 +47,13 @@ public:
     // The master bus limiter (runs on the audio thread; null until the device is open).
     const Limiter* MasterLimiter() const { return limiter_.get(); }
 
-    // What a channel plays: the clip and how far in, in device bytes (written before it starts).
+    // What a channel plays: the clip and how far in, in its own frames (written before it starts).
     struct Playing {
-        const std::vector<int16_t>* clip = nullptr;
-        size_t at = 0;
+        const MonoClip* clip = nullptr;
+        double at = 0.0;
+        bool loop = false;
         int channels = 2;
+        MonoClip::Window window;  // a streamed clip's frames around its place
     };
 
 private:
@@ -57,7 +62,7 @@ private:
     int deviceRate_ = 44100;
     void* silence_ = nullptr;   // read-only zero pages: the chunks' bytes, never resident
     size_t silenceBytes_ = 0;
-    std::map<std::string, std::vector<int16_t>> clips_;
+    std::map<std::string, MonoClip> clips_;
     std::vector<Playing> playing_;  // per channel
     std::string driver_;
     std::unique_ptr<Limiter> limiter_;

@@ -17,6 +17,14 @@ using namespace physics_detail;
 constexpr float kRayLength = 5000.0f;  // "unlimited": longer than any building
 constexpr float kMovingBoxMargin = 0.25f;  // metres
 
+// A moving plain trigger's broadphase box reaches this many steps of its last motion ahead, at
+// most kMostLeadMetres, and kBoxSlackMetres all round: a swinging blade leaves it every few
+// steps instead of every other one. Only bodies pair with it, and every overlap is still met on
+// the exact shapes.
+constexpr float kLeadSteps = 8.0f;
+constexpr float kMostLeadMetres = 1.0f;
+constexpr float kBoxSlackMetres = 0.1f;
+
 // Relative: a turning parent gives the scale back from its matrix with rounding noise, which
 // must not rebuild the shape every step.
 constexpr float kDimsTolerance = 1e-5f;
@@ -33,10 +41,20 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
     return (uint64_t(a) << 32) | b;
 }
 
+// Bullet's default pools hold 4,096 contact manifolds and pair algorithms (4 MB, all touched at
+// start); the ward's pairs are a few dozen, and a pool that runs out falls back to the heap.
+std::unique_ptr<btDefaultCollisionConfiguration> MakeConfiguration() {
+    constexpr int kPooledPairs = 512;
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kPooledPairs;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kPooledPairs;
+    return std::make_unique<btDefaultCollisionConfiguration>(info);
+}
+
 }  // namespace
 
 BulletPhysics::BulletPhysics()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(MakeConfiguration()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       world_(std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), configuration_.get())),
@@ -131,6 +149,7 @@ void BulletPhysics::SyncEntry(Entry& e) {
         now.height = e.pose.height;
     }
     const bool moved = reshape || now.center != e.pose.center || now.rotation != e.pose.rotation;
+    const Vec3 motion = now.center - e.pose.center;
     if (reshape && e.inWorld) {
         WorldOf(e).removeCollisionObject(&e.object);  // Bullet keeps the old shape's cached data otherwise
         e.inWorld = false;
@@ -142,9 +161,36 @@ void BulletPhysics::SyncEntry(Entry& e) {
     if (!e.inWorld) {
         WorldOf(e).addCollisionObject(&e.object, e.group, e.mask);
         e.inWorld = true;
+        e.boxed = false;
+    } else if (moved && e.group == kTrigger) {
+        UpdateTriggerBox(e, reshape ? Vec3(0.0f) : motion);
     } else if (moved) {
         WorldOf(e).updateSingleAabb(&e.object);
     }
+}
+
+void BulletPhysics::UpdateTriggerBox(Entry& e, const Vec3& motion) {
+    // The box Bullet's own update would give it.
+    btVector3 low, high;
+    e.shape->getAabb(e.object.getWorldTransform(), low, high);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    low -= threshold;
+    high += threshold;
+    const bool inside = e.boxed && low.x() >= e.boxLow.x() && low.y() >= e.boxLow.y() && low.z() >= e.boxLow.z() &&
+                        high.x() <= e.boxHigh.x() && high.y() <= e.boxHigh.y() && high.z() <= e.boxHigh.z();
+    // The same box again keeps it among the moving ones, so it is not refitted into the still set.
+    if (inside) return broadphase_->setAabb(e.object.getBroadphaseHandle(), e.boxLow, e.boxHigh, dispatcher_.get());
+    Vec3 lead = motion * kLeadSteps;
+    if (glm::length(lead) > kMostLeadMetres) lead *= kMostLeadMetres / glm::length(lead);
+    const btVector3 ahead = ToBt(lead), slack(kBoxSlackMetres, kBoxSlackMetres, kBoxSlackMetres);
+    e.boxLow = low;
+    e.boxLow.setMin(low + ahead);
+    e.boxLow -= slack;
+    e.boxHigh = high;
+    e.boxHigh.setMax(high + ahead);
+    e.boxHigh += slack;
+    e.boxed = true;
+    broadphase_->setAabb(e.object.getBroadphaseHandle(), e.boxLow, e.boxHigh, dispatcher_.get());
 }
 
 void BulletPhysics::Watch::ObjectChanged(GameObject&) {

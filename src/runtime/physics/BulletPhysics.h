@@ -72,6 +72,8 @@ private:
     // Adds, removes and poses one collider; re-posed only when it or an ancestor moved.
     void SyncEntry(Entry& e);
     btCollisionWorld& WorldOf(const Entry& e) const;
+    // Tells the broadphase of a plain trigger's move once its shape leaves the box it has there.
+    void UpdateTriggerBox(Entry& e, const Vec3& motion);
     // Syncs the entries noted as changed since the last call.
     void SyncChanged();
     void SyncMoving();

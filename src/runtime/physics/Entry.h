@@ -35,6 +35,10 @@ struct BulletPhysics::Entry {
     bool inWorld = false;
     bool changed = false;  // waiting in changed_
     ColliderPose pose;    // as last given to Bullet
+    // A plain trigger's box in the broadphase: its shape's box stretched along its last motion.
+    // While the shape's box stays inside, the broadphase is not told of the move.
+    bool boxed = false;
+    btVector3 boxLow, boxHigh;
     uint64_t posedAt = 0;  // the physics' pose count when Bullet last got a new pose or shape for it
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;

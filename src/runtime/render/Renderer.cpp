@@ -166,7 +166,7 @@ GLuint Renderer::LitProgram(int n) {
     std::string why;
     const int lights = n % (kMaxLights + 1);
     const bool spots = n / (kMaxLights + 1) % 2 == 1, encode = n >= 2 * (kMaxLights + 1);
-    p = BuildProgram(kLitVertex, LitFragment(lights, spots, encode), why);
+    p = BuildProgram(LitVertex(), LitFragment(lights, spots, encode), why);
     if (!p) {
         litBroken_[n] = true;
         Warn("lit" + std::to_string(n), "Renderer: " + why + "; what it lights is not drawn");
@@ -175,7 +175,8 @@ GLuint Renderer::LitProgram(int n) {
     auto at = [&](const char* name) { return glGetUniformLocation(p, name); };
     lit_[n] = {at("uModel"),     at("uViewProj"), at("uNormalMatrix"), at("uColor"),     at("uEmissive"),
                at("uTex"),       at("uTexScale"), at("uAmbient"),      at("uFogColor"),  at("uFogDensity"),
-               at("uCameraPos"), at("uLightPos"), at("uLightColor"),   at("uLightCone"),  at("uEncode")};
+               at("uCameraPos"), at("uLightPos"), at("uLightColor"),   at("uLightCone"),  at("uEncode"),
+               at("uVertexLights"), at("uVertexLightPos"), at("uVertexLightColor"), at("uVertexLightCone")};
     return p;
 }
 
@@ -452,8 +453,8 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
     auto firstClear = std::stable_partition(drawables.begin(), drawables.end(), [](const Drawable& d) { return !d.seeThrough; });
     std::sort(drawables.begin(), firstClear, [&](const Drawable& a, const Drawable& b) { return depth(a) < depth(b); });
     std::sort(firstClear, drawables.end(), [&](const Drawable& a, const Drawable& b) { return depth(a) > depth(b); });
-    Vec4 pos[kMaxLights], cone[kMaxLights];
-    Vec3 color[kMaxLights];
+    Vec4 pos[kMaxLights], cone[kMaxLights], farPos[kMaxLights], farCone[kMaxLights];
+    Vec3 color[kMaxLights], farColor[kMaxLights];
     for (auto it = drawables.begin(); it != drawables.end(); ++it) {
         const Drawable& d = *it;
         if (!d.mesh) continue;
@@ -462,14 +463,22 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // the picture stays opaque
             glDepthMask(GL_FALSE);
         }
-        // Only the chosen lights whose range reaches this drawable's box.
-        int n = 0;
+        // Only the chosen lights whose range reaches this drawable's box; those far from all of
+        // it are lit per vertex.
+        int n = 0, far = 0;
         bool spots = false;
         for (int i = 0; i < count; ++i) {
             const Lit& l = lights[i];
             const Vec3 nearest = glm::clamp(Vec3(l.pos), d.centre - d.extent, d.centre + d.extent);
-            if (glm::distance(Vec3(l.pos), nearest) >= l.pos.w) continue;
-            pos[n] = Vec4(Vec3(l.pos), 1.0f / (l.pos.w * l.pos.w)), color[n] = l.color, cone[n] = l.cone;
+            const float away = glm::distance(Vec3(l.pos), nearest);
+            if (away >= l.pos.w) continue;
+            const Vec4 at(Vec3(l.pos), 1.0f / (l.pos.w * l.pos.w));
+            if (away >= vertexLightDistance) {
+                farPos[far] = at, farColor[far] = l.color, farCone[far] = l.cone;
+                ++far;
+                continue;
+            }
+            pos[n] = at, color[n] = l.color, cone[n] = l.cone;
             spots |= l.cone != Vec4(0, 0, 0, 1);
             ++n;
         }
@@ -487,6 +496,12 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
             glUniform1f(u.fogDensity, std::max(settings->fogDensity, 0.0f));
             glUniform1i(u.tex, 0);
             if (encode) glUniform1f(u.encode, 0.5f / gamma_);  // linear to display, with the brightness
+        }
+        glUniform1i(u.vertexLights, far);
+        if (far > 0) {
+            glUniform4fv(u.vertexLightPos, far, glm::value_ptr(farPos[0]));
+            glUniform3fv(u.vertexLightColor, far, glm::value_ptr(farColor[0]));
+            glUniform4fv(u.vertexLightCone, far, glm::value_ptr(farCone[0]));
         }
         if (n > 0) {
             glUniform4fv(u.lightPos, n, glm::value_ptr(pos[0]));

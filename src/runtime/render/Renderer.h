@@ -71,6 +71,9 @@ public:
     bool gentleLook = false;    // flash reduction: a camera's tint and vignette at half strength
     bool debugShapes = false;   // every collider as lines: statics grey, triggers yellow, bodies cyan
     std::string textureCache;   // file of the generated surface textures; empty: made at every start
+    // Metres: a light at least this far from all of a draw lights it at its vertices (the largest
+    // triangle of a flat face is 1.25 m across; from here on a light is smooth across it).
+    float vertexLightDistance = 3.0f;
     FrameStats& Stats() { return stats_; }
 
 private:
@@ -179,7 +182,7 @@ private:
     int smoothWidth_ = 0, smoothHeight_ = 0;
     struct LitUniforms {
         GLint model, viewProj, normalMatrix, color, emissive, tex, texScale, ambient, fogColor, fogDensity, cameraPos,
-            lightPos, lightColor, lightCone, encode;
+            lightPos, lightColor, lightCone, encode, vertexLights, vertexLightPos, vertexLightColor, vertexLightCone;
     } lit_[kLitPrograms]{};
 
     int quality_ = kQualityLevels - 1;

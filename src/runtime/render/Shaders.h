@@ -2,9 +2,12 @@
 // Shader bodies (the version line is added by ShaderHeader()).
 #include <string>
 
+#include "runtime/render/Presentation.h"
+
 // What is the same across a triangle is worked out per vertex: the tint and emissive in linear
 // space, with the fog folded in (a part's colour is the same at all its vertices, so this is the
-// per-pixel result exactly).
+// per-pixel result exactly). So are the ambient and the lights far from the draw: at a few metres
+// a light changes so little across a triangle that its vertices give the same picture.
 inline const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -20,15 +23,32 @@ uniform vec4 uColor;
 uniform vec3 uEmissive;
 uniform float uTexScale;
 uniform vec3 uFogColor;  // linear
+uniform vec3 uAmbient;   // linear
+uniform int uVertexLights;
+uniform vec4 uVertexLightPos[VERTEX_LIGHTS];    // as the fragment shader's
+uniform vec3 uVertexLightColor[VERTEX_LIGHTS];
+uniform vec4 uVertexLightCone[VERTEX_LIGHTS];
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vTint;  // linear tint times the fog's clear share; alpha
 out vec3 vAdd;   // linear emissive and fog, added after the lighting
+out vec3 vLight; // ambient and the far lights
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+    vec3 n = normalize(vNormal);
+    vLight = uAmbient;
+    for (int i = 0; i < uVertexLights; ++i) {
+        vec3 d = uVertexLightPos[i].xyz - world.xyz;
+        float dist2 = dot(d, d);
+        float fall = max(1.0 - dist2 * uVertexLightPos[i].w, 0.0);
+        float inv = inversesqrt(max(dist2, 1e-8));
+        float cone = clamp(uVertexLightCone[i].w - dot(d, uVertexLightCone[i].xyz) * inv, 0.0, 1.0);
+        float atten = fall * fall * inv / (1.0 + dist2 * 0.25) * (cone * cone * (3.0 - 2.0 * cone));
+        vLight += uVertexLightColor[i] * (max(dot(n, d), 0.0) * atten);
+    }
     vUV = aUV * uTexScale;
     float clear = exp(-uFogDensity * length(uCameraPos - world.xyz));  // 1 clear .. 0 all fog
     vec3 tint = uColor.rgb * aColor.rgb;
@@ -51,8 +71,8 @@ in vec3 vNormal;
 in vec2 vUV;
 in vec4 vTint;
 in vec3 vAdd;
+in vec3 vLight;
 uniform sampler2D uTex;
-uniform vec3 uAmbient;  // linear
 #if ENCODE
 uniform float uEncode;  // 0.5 / brightness gamma: linear to display
 #endif
@@ -67,7 +87,7 @@ out vec4 fragColor;
 
 void main() {
     vec3 texel = texture(uTex, vUV).rgb;
-    vec3 light = uAmbient;
+    vec3 light = vLight;
 #if LIGHTS > 0
     vec3 n = normalize(vNormal);
     // No branches: each would be run for every pixel anyway.
@@ -93,6 +113,8 @@ void main() {
     fragColor = vec4(color, vTint.a);
 }
 )";
+// The lit vertex shader, with room for every light.
+inline std::string LitVertex() { return "#define VERTEX_LIGHTS " + std::to_string(kMaxLights) + "\n" + kLitVertex; }
 // The lit fragment shader for a given light count, with or without spot cones, with the square
 // root (encode false) or a power as its last step.
 inline std::string LitFragment(int lights, bool spots, bool encode = false) {

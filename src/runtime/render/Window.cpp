@@ -8,6 +8,10 @@
 #include <iostream>
 #include <optional>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -19,6 +23,16 @@
 #include "runtime/render/Renderer.h"
 
 namespace {
+
+// A scene's first frames link its shaders; the GL driver's compile scratch is freed by then but
+// stays in the heap's holes. Given back once, it is about 5 MB less resident for the whole scene.
+constexpr int kFramesBeforeTrim = 120;
+
+void ReleaseFreeHeap() {
+#ifdef __GLIBC__
+    malloc_trim(0);  // about 2.6 ms, once
+#endif
+}
 
 // SDL falls back to its offscreen driver when no display answers; a player would see nothing,
 // so that counts as no display unless it was asked for.
@@ -272,6 +286,8 @@ int RunWindowed(Runtime& runtime) {
     double gameSeconds = 0.0;
     FramePacer pacer;
     int swapCap = -1;  // the cap the swap interval was set for
+    const Scene* settled = nullptr;  // the scene whose first frames' free memory was given back
+    int sceneFrames = 0;
     while (!quit) {
         pump(true);
         if (quit) break;
@@ -281,6 +297,11 @@ int RunWindowed(Runtime& runtime) {
         const float dt = std::min(static_cast<float>(double(now - last) / double(frequency)), 0.1f);
         last = now;
         engine.Frame(dt);
+        if (engine.CurrentScene() != settled) {
+            settled = engine.CurrentScene();
+            sceneFrames = 0;
+        }
+        if (++sceneFrames == kFramesBeforeTrim) ReleaseFreeHeap();
         gameSeconds += engine.GetTime().deltaTime;
         if (options.seconds >= 0.0f && gameSeconds >= options.seconds) break;
         // Unlimited drops the wait for the display's refresh too; a cap keeps it, against tearing.

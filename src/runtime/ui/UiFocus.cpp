@@ -92,11 +92,28 @@ void UiFocus::Clear() {
     focus_ = nullptr;
     shown_ = false;
     stickWas_ = Vec2(0.0f);
+    settled_ = false;
+}
+
+namespace {
+// Changes whenever a widget or panel may have been shown, hidden or switched.
+uint64_t ShownStamp() { return GameObject::ActivityChanges() + Behaviour::EnableChanges(); }
+}  // namespace
+
+bool UiFocus::Quiet(const Input& in, const std::vector<Widget*>& widgets, bool pointerPressed) const {
+    return settled_ && !pointerPressed && in.KeysDown().empty() && stickWas_ == Vec2(0.0f) &&
+           StickStep(in) == Vec2(0.0f) && ShownStamp() == stamp_ && &widgets == widgets_ && widgets.size() == widgetCount_;
 }
 
 std::vector<std::string> UiFocus::Frame(const Input& in, const std::vector<Widget*>& widgets,
                                         const std::vector<Panel*>& panels, bool pointerPressed) {
     std::vector<std::string> used;
+    if (Quiet(in, widgets, pointerPressed)) return used;
+    // Taken before anything below clicks: a click that shows or hides makes the next frame full.
+    settled_ = true;
+    stamp_ = ShownStamp();
+    widgets_ = &widgets;
+    widgetCount_ = widgets.size();
     for (Widget* w : widgets) w->focused = false;
     if (pointerPressed) shown_ = false;  // a finger or the mouse took over
 

@@ -3,6 +3,7 @@
 // the left stick move a focus among its shown buttons and sliders; Enter or gamepad A clicks the
 // focused button; left and right move a focused slider. It starts on the top-left one, shows
 // only once a key or the pad moved it, and hides when a finger or the mouse presses.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,17 @@ public:
     static constexpr float kSliderStep = 0.05f;
 
 private:
+    // A frame with no press, no key down and the stick at rest, while nothing was shown, hidden
+    // or switched since the last full frame (its stamp), leaves the focus as it is.
+    bool Quiet(const Input& in, const std::vector<Widget*>& widgets, bool pointerPressed) const;
+
     Widget* focus_ = nullptr;
     bool shown_ = false;
     Vec2 stickWas_{0.0f};  // the left stick's direction last frame, for one move per push
+    bool settled_ = false;  // a full frame ran since the last Clear
+    uint64_t stamp_ = 0;
+    const std::vector<Widget*>* widgets_ = nullptr;
+    size_t widgetCount_ = 0;
 };
 
 // Whether o is below (or is) the object `root`.

@@ -43,7 +43,9 @@ Vec2 JoystickPointFor(const Joystick& j, const CanvasMapping& m, Vec2 value) {
 // The walk and run keys are the player's bindings, or these while none are bound; the arrow
 // keys always walk too.
 Vec2 KeyboardStick(const Input& in) {
+    const bool anyHeld = !in.HeldKeys().empty();  // none held: no lookup below can find one
     const auto held = [&](const char* action, std::initializer_list<const char*> unbound) {
+        if (!anyHeld) return false;
         const std::vector<std::string>& keys = in.Bound(action);
         if (keys.empty()) return std::any_of(unbound.begin(), unbound.end(), [&](const char* k) { return in.GetKey(k); });
         return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return in.GetKey(k); });
@@ -71,6 +73,8 @@ void UiSystem::SceneLoaded(Scene& scene) {
     panels_ = scene.FindAll<Panel>();
     presses_.clear();
     focus_.Clear();
+    listened_.clear();
+    listenersListed_ = false;
 }
 
 void UiSystem::SceneUnloading(Scene&) {
@@ -80,6 +84,8 @@ void UiSystem::SceneUnloading(Scene&) {
     panels_.clear();
     presses_.clear();
     focus_.Clear();
+    listened_.clear();
+    listenersListed_ = false;
 }
 
 Widget* UiSystem::WidgetAt(Vec2 screen) const {
@@ -147,7 +153,7 @@ std::vector<UiSystem::Pointer> UiSystem::CollectPointers(const Input& in) {
 
 void UiSystem::BeginFrame(Scene&, const Time&) {
     if (tape_) tape_->Frame(*services_.input);
-    for (Button* b : buttons_) b->DropStaleListeners();
+    DropStaleListeners();
     const Input& in = *services_.input;
     const std::vector<Pointer> pointers = CollectPointers(in);
 
@@ -175,6 +181,31 @@ void UiSystem::BeginFrame(Scene&, const Time&) {
     // While a settings row waits for the next key, that key neither moves the focus nor clicks.
     if (!in.WaitingForKey()) ClickButtonsByKey(in, focus_.Frame(in, widgets_, panels_, pressed));
     DriveJoysticksByKeys(in);
+}
+
+// Only a button with listeners has any to drop. While none is added, those listed last time are
+// all there is to look at; once one is, the rest of the pass looks at every button, in order.
+void UiSystem::DropStaleListeners() {
+    const uint64_t mark = Button::ListenerAdds();
+    size_t from = 0;
+    if (listenersListed_ && mark == listenerMark_) {
+        from = buttons_.size();
+        for (size_t i : listened_) {
+            buttons_[i]->DropStaleListeners();
+            if (Button::ListenerAdds() != mark) {
+                from = i + 1;
+                break;
+            }
+        }
+    }
+    const bool whole = from < buttons_.size() || !listenersListed_ || Button::ListenerAdds() != mark;
+    for (size_t i = from; i < buttons_.size(); ++i) buttons_[i]->DropStaleListeners();
+    if (!whole) return;
+    listened_.clear();
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        if (buttons_[i]->ListenerCount() > 0) listened_.push_back(i);
+    listenersListed_ = true;
+    listenerMark_ = mark;
 }
 
 void UiSystem::Begin(const Pointer& p) {
@@ -215,6 +246,7 @@ void UiSystem::EndPress(int pointerId, Vec2 position, bool tap) {
 }
 
 void UiSystem::ClickButtonsByKey(const Input& in, const std::vector<std::string>& taken) {
+    if (in.KeysDown().empty()) return;  // only a key going down clicks
     // Decide on the buttons shown before any click: a pause key must not also hit the resume
     // button that the pause just showed.
     const GameObject* top = UiFocus::TopPanel(panels_);

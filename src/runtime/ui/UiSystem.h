@@ -62,6 +62,7 @@ private:
     // Ends the pointer's press, if any: pointer-up, and a click when a tap ends over its button.
     void EndPress(int pointerId, Vec2 position, bool tap);
     // While a panel shows, only its own buttons answer their keys; keys the focus used are taken.
+    void DropStaleListeners();
     void ClickButtonsByKey(const Input& input, const std::vector<std::string>& taken);
     void DriveJoysticksByKeys(const Input& input);
     Press* FindPress(int pointerId);
@@ -70,6 +71,10 @@ private:
     Resolution fallback_;
     std::vector<Widget*> widgets_;
     std::vector<Button*> buttons_;
+    // Indices of the buttons that had listeners when Button::ListenerAdds() was listenerMark_.
+    std::vector<size_t> listened_;
+    uint64_t listenerMark_ = 0;
+    bool listenersListed_ = false;
     std::vector<Joystick*> joysticks_;
     std::vector<Panel*> panels_;
     UiFocus focus_;
