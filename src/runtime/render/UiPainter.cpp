@@ -66,7 +66,8 @@ UiPainter::~UiPainter() {
     glDeleteVertexArrays(1, &vao_);
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &font_);
-    for (auto& [name, t] : pictures_) glDeleteTextures(1, &t);
+    for (auto& [name, t] : pictures_)
+        if (t) glDeleteTextures(1, &t);
 }
 
 bool UiPainter::Init(std::string& error) {
@@ -77,11 +78,6 @@ bool UiPainter::Init(std::string& error) {
 
     const uint8_t one = 255;
     white_ = MaskTexture(1, 1, &one, false);
-    for (const std::string& name : PictureNames()) {
-        std::vector<uint8_t> mask;
-        GeneratePicture(name, kPictureSize, mask);
-        pictures_[name] = MaskTexture(kPictureSize, kPictureSize, mask.data(), true);
-    }
 
     std::ifstream in(kFontFile, std::ios::binary);
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -112,6 +108,7 @@ void UiPainter::Begin(int screenWidth, int screenHeight) {
     screenHeight_ = std::max(screenHeight, 1);
     batch_.clear();
     ranges_.clear();
+    if (++begun_ > 1 && begun_ - 2 < PictureNames().size()) PictureTexture(PictureNames()[begun_ - 2]);
 }
 
 void UiPainter::End() {
@@ -150,10 +147,19 @@ void UiPainter::Quad(GLuint texture, const Vec4& r, const Vec4& uv, const Vec4& 
 void UiPainter::Rect(const Vec4& rect, const Vec4& color) { Quad(white_, rect, {0, 0, 1, 1}, color); }
 
 bool UiPainter::Picture(const std::string& name, const Vec4& rect, const Vec4& color) {
-    auto it = pictures_.find(name);
-    if (it == pictures_.end()) return false;
-    Quad(it->second, rect, {0, 0, 1, 1}, color);
+    const GLuint t = PictureTexture(name);
+    if (!t) return false;
+    Quad(t, rect, {0, 0, 1, 1}, color);
     return true;
+}
+
+// Not made at start: one a frame from the second on, or at once when shown before its turn.
+GLuint UiPainter::PictureTexture(const std::string& name) {
+    auto it = pictures_.find(name);
+    if (it != pictures_.end()) return it->second;
+    std::vector<uint8_t> mask;
+    const bool known = GeneratePicture(name, kPictureSize, mask);
+    return pictures_[name] = known ? MaskTexture(kPictureSize, kPictureSize, mask.data(), true) : 0;  // 0: no such picture
 }
 
 float UiPainter::TextWidth(const std::vector<int>& cps, size_t from, size_t to, float scale) const {
