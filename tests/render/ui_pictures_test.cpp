@@ -1,8 +1,9 @@
-// UI pictures are made when first shown: a known one shows its shape in that very frame, an
-// unknown name a plain rectangle.
+// UI pictures are not made at start: a known one shows its shape in the first frame it is shown,
+// or later once made frame by frame meanwhile; an unknown name shows a plain rectangle.
 #include <gtest/gtest.h>
 
 #include "RenderSupport.h"
+#include "runtime/render/Textures.h"
 #include "support/TestScenes.h"
 
 namespace {
@@ -32,4 +33,19 @@ TEST(UiPictures, AKnownPictureShowsItsShapeInItsFirstFrameAndAnUnknownOneASquare
     EXPECT_GT(key, 0.05) << "the key is drawn";
     EXPECT_LT(key, 0.9) << "as a key, not a square";
     EXPECT_GT(teapot, 0.95) << "no such picture: a plain rectangle";
+}
+
+TEST(UiPictures, APictureMadeWhileHiddenShowsItsShapeWhenShown) {
+    OffscreenRun run(1280, 720);
+    ASSERT_TRUE(run.display->Window().IsOpen()) << run.display->Window().Error();
+    ASSERT_EQ(LoadSceneText(*run.runtime->engine, kPictures, "ui_pictures_hidden"), "");
+    GameObject* key = run.runtime->engine->CurrentScene()->Find("Key");
+    ASSERT_NE(key, nullptr);
+    key->SetActive(false);
+    run.Render(PictureNames().size() + 2);  // every picture made by now, one a frame
+    key->SetActive(true);
+    const Image8& img = run.Render(1);
+    const double shown = Bright(img, 320, 360);
+    EXPECT_GT(shown, 0.05) << "the key is drawn";
+    EXPECT_LT(shown, 0.9) << "as a key, not a square";
 }

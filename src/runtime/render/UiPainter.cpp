@@ -108,6 +108,7 @@ void UiPainter::Begin(int screenWidth, int screenHeight) {
     screenHeight_ = std::max(screenHeight, 1);
     batch_.clear();
     ranges_.clear();
+    if (++begun_ > 1 && begun_ - 2 < PictureNames().size()) PictureTexture(PictureNames()[begun_ - 2]);
 }
 
 void UiPainter::End() {
@@ -146,16 +147,19 @@ void UiPainter::Quad(GLuint texture, const Vec4& r, const Vec4& uv, const Vec4& 
 void UiPainter::Rect(const Vec4& rect, const Vec4& color) { Quad(white_, rect, {0, 0, 1, 1}, color); }
 
 bool UiPainter::Picture(const std::string& name, const Vec4& rect, const Vec4& color) {
-    auto it = pictures_.find(name);
-    if (it == pictures_.end()) {
-        // Made when first shown, not at start: a screen shows few of them. 0: no such picture.
-        std::vector<uint8_t> mask;
-        const bool known = GeneratePicture(name, kPictureSize, mask);
-        it = pictures_.emplace(name, known ? MaskTexture(kPictureSize, kPictureSize, mask.data(), true) : 0).first;
-    }
-    if (!it->second) return false;
-    Quad(it->second, rect, {0, 0, 1, 1}, color);
+    const GLuint t = PictureTexture(name);
+    if (!t) return false;
+    Quad(t, rect, {0, 0, 1, 1}, color);
     return true;
+}
+
+// Not made at start: one a frame from the second on, or at once when shown before its turn.
+GLuint UiPainter::PictureTexture(const std::string& name) {
+    auto it = pictures_.find(name);
+    if (it != pictures_.end()) return it->second;
+    std::vector<uint8_t> mask;
+    const bool known = GeneratePicture(name, kPictureSize, mask);
+    return pictures_[name] = known ? MaskTexture(kPictureSize, kPictureSize, mask.data(), true) : 0;  // 0: no such picture
 }
 
 float UiPainter::TextWidth(const std::vector<int>& cps, size_t from, size_t to, float scale) const {

@@ -55,6 +55,8 @@ private:
     GLint uScreen_ = -1;
     GLuint white_ = 0, font_ = 0;
     std::map<std::string, GLuint> pictures_;
+    size_t begun_ = 0;  // frames
+    GLuint PictureTexture(const std::string& name);
     std::vector<Glyph> glyphs_;       // codepoints 32..255
     float bakedSize_ = 48.0f;         // pixel height the atlas was baked at
     float ascent_ = 0.0f;             // at the baked size
