@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 
@@ -257,25 +259,51 @@ const Renderer::GpuMesh* Renderer::Uploaded(GpuMesh& mesh, const MeshData& data)
 }
 
 Renderer::GpuMesh Renderer::Upload(const MeshData& data) {
+    // What the driver keeps is packed: normals and colours as 16-bit fractions, indices as 16 bits
+    // when they fit (48 bytes a vertex instead of 60: the ward's batches hold 178,000 vertices).
+    struct Packed {
+        float position[3];
+        int16_t normal[4];
+        float uv[2];
+        uint16_t color[4];
+        float emissive[3];
+    };
+    static_assert(sizeof(Packed) == 48);
+    const auto fraction = [](float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); };
+    const auto unit = [](float v) { return static_cast<uint16_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f)); };
+    std::vector<Packed> vertices(static_cast<size_t>(data.VertexCount()));
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const float* v = &data.vertices[i * MeshData::kFloatsPerVertex];
+        vertices[i] = {{v[0], v[1], v[2]},   {fraction(v[3]), fraction(v[4]), fraction(v[5]), 0},
+                       {v[6], v[7]},         {unit(v[8]), unit(v[9]), unit(v[10]), unit(v[11])},
+                       {v[12], v[13], v[14]}};
+    }
     GpuMesh m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.ebo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)), data.vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Packed)), vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = MeshData::kFloatsPerVertex * sizeof(float);
-    const int sizes[] = {3, 3, 2, 4, 3};
-    size_t offset = 0;
-    for (GLuint a = 0; a < 5; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
-        offset += static_cast<size_t>(sizes[a]);
+    if (vertices.size() <= 65536) {
+        const std::vector<uint16_t> shortIndices(data.indices.begin(), data.indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * sizeof(uint16_t)),
+                     shortIndices.data(), GL_STATIC_DRAW);
+        m.indexType = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
     }
+    const auto attribute = [](GLuint a, int size, GLenum type, bool normalized, size_t offset) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, size, type, normalized ? GL_TRUE : GL_FALSE, sizeof(Packed), reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 3, GL_FLOAT, false, offsetof(Packed, position));
+    attribute(1, 3, GL_SHORT, true, offsetof(Packed, normal));
+    attribute(2, 2, GL_FLOAT, false, offsetof(Packed, uv));
+    attribute(3, 4, GL_UNSIGNED_SHORT, true, offsetof(Packed, color));
+    attribute(4, 3, GL_FLOAT, false, offsetof(Packed, emissive));
     glBindVertexArray(0);
     m.count = static_cast<GLsizei>(data.indices.size());
     return m;
@@ -516,7 +544,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
         glUniform1f(u.texScale, d.textureScale);
         glBindTexture(GL_TEXTURE_2D, d.texture);
         glBindVertexArray(d.mesh->vao);
-        glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, d.mesh->count, d.mesh->indexType, nullptr);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -80,6 +80,7 @@ private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;
+        GLenum indexType = GL_UNSIGNED_INT;
     };
     struct Drawable {
         const GpuMesh* mesh;
