@@ -41,13 +41,6 @@ void Transform::Invalidate() {
     for (Transform* c : children_) c->Invalidate();
 }
 
-Vec3 Transform::Position() const { return Vec3(WorldMatrix()[3]); }
-
-Quat Transform::Rotation() const {
-    WorldMatrix();
-    return worldRotation_;
-}
-
 void Transform::SetPosition(const Vec3& world) {
     SetLocalPosition(parent_ ? Vec3(glm::inverse(parent_->WorldMatrix()) * glm::vec4(world, 1.0f)) : world);
 }

@@ -41,8 +41,11 @@ public:
     void SetLocalEuler(const Vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
     // World pose.
-    Vec3 Position() const;
-    Quat Rotation() const;
+    Vec3 Position() const { return Vec3(WorldMatrix()[3]); }
+    Quat Rotation() const {
+        if (!worldCached_) WorldMatrix();  // computes the world rotation with the matrix
+        return worldRotation_;
+    }
     Vec3 Euler() const { return EulerFromQuat(Rotation()); }
     void SetPosition(const Vec3& world);
     void SetRotation(const Quat& world);
