@@ -70,6 +70,28 @@ TEST(SqlitePrefs, ValuesSurviveReopenWithTheirTypes) {
     EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](auto& a, auto& b) { return a.key < b.key; }));
 }
 
+// Readers that keep a value (the flash guard) look again only when the count moved.
+TEST(SqlitePrefs, EveryWriteMovesTheChangeCountAndNoReadDoes) {
+    TempDir dir;
+    auto store = OpenOk(dir.Path());
+    const std::vector<std::function<void(Prefs&)>> writes = {
+        [](Prefs& p) { p.SetInt("a", 1); },      // a new key
+        [](Prefs& p) { p.SetInt("a", 2); },      // another value
+        [](Prefs& p) { p.SetInt("a", 2); },      // the same value again
+        [](Prefs& p) { p.SetFloat("a", 0.5f); }, // the other type
+        [](Prefs& p) { p.SetFloat("b", 0.0f); },
+    };
+    for (size_t i = 0; i < writes.size(); ++i) {
+        const uint64_t before = store->Changes();
+        store->GetInt("a", 0);
+        store->GetFloat("b", 0.0f);
+        store->All();
+        EXPECT_EQ(store->Changes(), before) << "a read, before write " << i;
+        writes[i](*store);
+        EXPECT_GT(store->Changes(), before) << "write " << i;
+    }
+}
+
 TEST(SqlitePrefs, ReadingAsTheOtherTypeGivesTheDefault) {
     TempDir dir;
     {

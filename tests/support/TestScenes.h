@@ -21,8 +21,14 @@ public:
         auto it = values_.find(k);
         return it == values_.end() || !it->second.isFloat ? d : it->second.floatValue;
     }
-    void SetInt(const std::string& k, int v) override { values_[k] = {k, false, v, 0.0f}; }
-    void SetFloat(const std::string& k, float v) override { values_[k] = {k, true, 0, v}; }
+    void SetInt(const std::string& k, int v) override {
+        values_[k] = {k, false, v, 0.0f};
+        NoteChange();
+    }
+    void SetFloat(const std::string& k, float v) override {
+        values_[k] = {k, true, 0, v};
+        NoteChange();
+    }
     std::vector<Entry> All() const override {
         std::vector<Entry> out;
         for (auto& [k, e] : values_) out.push_back(e);

@@ -21,13 +21,23 @@ void FlashGuard::Start() {
         for (Transform* child : o.GetTransform().Children()) self(self, child->Object());
     };
     collect(collect, Object());
-    Apply(FlashReduced(GetPrefs()));
+    Apply(Read());
 }
 
-// A lookup a frame: the switch may change in the pause menu while the effect plays.
+// The switch may change in the pause menu while the effect plays; the store is read again only
+// once something was set.
 void FlashGuard::Update() {
-    const bool want = FlashReduced(GetPrefs());
+    const Prefs& prefs = GetPrefs();
+    if (&prefs == readFrom && prefs.Changes() == readAt) return;
+    const bool want = Read();
     if (want != reduced) Apply(want);
+}
+
+bool FlashGuard::Read() {
+    const Prefs& prefs = GetPrefs();
+    readFrom = &prefs;
+    readAt = prefs.Changes();
+    return FlashReduced(prefs);
 }
 
 void FlashGuard::Apply(bool on) {

@@ -1,6 +1,7 @@
 #pragma once
 // Dims and slows a flashing effect (a glitch, a muzzle flash) while the flash reduction is on:
 // its clips play slower, and the pictures and lights below its object are dimmed.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 class Animation;
 class Image;
 class Light;
+class Prefs;
 
 class FlashGuard : public Behaviour {
 public:
@@ -24,10 +26,13 @@ public:
 
 private:
     void Apply(bool on);
+    bool Read();  // the switch, noting the store's change count
 
     struct ImageColour { Image* image; Vec4 color; };
     struct Lamp { Light* light; float intensity; };
     std::vector<ImageColour> images;
     std::vector<Lamp> lamps;
     bool reduced = false;
+    const Prefs* readFrom = nullptr;  // the store and its change count at the last read
+    uint64_t readAt = 0;
 };

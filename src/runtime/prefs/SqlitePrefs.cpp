@@ -389,6 +389,7 @@ bool SqlitePrefs::Has(const std::string& key, bool* isFloat) const {
 
 void SqlitePrefs::Store(const std::string& key, Value value) {
     values_[key] = value;  // visible at once, saved or not
+    NoteChange();
     if (unsaved_.empty() && Upsert(key, value)) {
         walDirty_.store(true, std::memory_order_relaxed);
         return;
