@@ -1,10 +1,11 @@
 #include "runtime/audio/AudioSystem.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <optional>
+
+#include <SDL.h>
 
 #include "platform/Render.h"
 #include "platform/Scene.h"
@@ -13,41 +14,55 @@
 #include "runtime/core/Log.h"
 
 AudioSystem::~AudioSystem() {
-    if (!opening_.valid()) return;
+    if (!opening_) return;
     {
         std::lock_guard lock(wantedLock_);
         listed_ = true;
     }
     wantedSet_.notify_one();
-    opening_.wait();
+    SDL_WaitThread(opening_, nullptr);
 }
 
 void AudioSystem::OpenMixer(bool verbose, bool inBackground) {
     verbose_ = verbose;
     inBackground_ = inBackground;
-    opening_ = std::async(std::launch::async, [this] {
-        Opened opened;
-        auto mixer = std::make_unique<MixerAudio>();
-        {
-            // Sound drivers talk on stderr while they probe; that belongs in the log. Without a
-            // log only a waiting game can silence it (the game's own lines meanwhile would be lost).
-            std::optional<StderrToLog> quiet;
-            if (!verbose_ && (LogIsOpen() || !inBackground_)) quiet.emplace();
-            if (!mixer->Open(opened.notes)) return opened;
-        }
-        std::unique_lock lock(wantedLock_);
-        wantedSet_.wait(lock, [this] { return listed_; });
-        taken_ = true;
-        const auto wanted = std::move(wanted_);
-        lock.unlock();
-        for (const auto& [name, file] : wanted) {
-            std::string error;
-            if (!mixer->Load(name, file, error)) opened.errors += "audio: " + error + "\n";
-        }
-        opened.mixer = std::move(mixer);
-        return opened;
-    });
+    openAsked_ = true;
+    // An SDL thread: SDL frees what it keeps per thread when it ends (a std::thread's would leak).
+    const auto run = [](void* self) {
+        static_cast<AudioSystem*>(self)->OpenOnThread();
+        return 0;
+    };
+    opening_ = SDL_CreateThread(run, "nw-audio-open", this);
+    if (!opening_) {
+        opened_.notes = std::string("audio: no thread to open the sound device on (") + SDL_GetError() + "): no sound";
+        openDone_ = true;
+    }
     if (!inBackground) Adopt();
+}
+
+void AudioSystem::OpenOnThread() {
+    auto mixer = std::make_unique<MixerAudio>();
+    {
+        // Sound drivers talk on stderr while they probe; that belongs in the log. Without a
+        // log only a waiting game can silence it (the game's own lines meanwhile would be lost).
+        std::optional<StderrToLog> quiet;
+        if (!verbose_ && (LogIsOpen() || !inBackground_)) quiet.emplace();
+        if (!mixer->Open(opened_.notes)) {
+            openDone_ = true;
+            return;
+        }
+    }
+    std::unique_lock lock(wantedLock_);
+    wantedSet_.wait(lock, [this] { return listed_; });
+    taken_ = true;
+    const auto wanted = std::move(wanted_);
+    lock.unlock();
+    for (const auto& [name, file] : wanted) {
+        std::string error;
+        if (!mixer->Load(name, file, error)) opened_.errors += "audio: " + error + "\n";
+    }
+    opened_.mixer = std::move(mixer);
+    openDone_ = true;
 }
 
 void AudioSystem::Adopt() {
@@ -56,7 +71,10 @@ void AudioSystem::Adopt() {
         listed_ = true;  // no scene's clips to wait for any more
     }
     wantedSet_.notify_one();
-    Opened opened = opening_.get();
+    if (opening_) SDL_WaitThread(opening_, nullptr);
+    opening_ = nullptr;
+    adopted_ = true;
+    Opened opened = std::move(opened_);
     if (!opened.notes.empty() && verbose_) std::cerr << opened.notes << "\n";
     else if (!opened.notes.empty()) LogOnly(opened.notes);
     std::cerr << opened.errors;
@@ -66,7 +84,7 @@ void AudioSystem::Adopt() {
 }
 
 MixerAudio* AudioSystem::Mixer() {
-    if (opening_.valid()) Adopt();
+    if (Opening()) Adopt();
     return dynamic_cast<MixerAudio*>(mixer_.get());
 }
 
@@ -89,7 +107,7 @@ void AudioSystem::SetGroupVolume(SoundGroup group, float volume) { groups_[stati
 
 void AudioSystem::SceneLoaded(Scene& scene) {
     sources_ = scene.FindAll<ClipSource>();
-    if (opening_.valid()) {
+    if (Opening()) {
         std::lock_guard lock(wantedLock_);
         if (!taken_) {
             wanted_.clear();
@@ -111,7 +129,7 @@ void AudioSystem::SceneUnloading(Scene&) {
 }
 
 void AudioSystem::AfterUpdate(Scene& scene, const Time& time) {
-    if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Adopt();
+    if (Opening() && openDone_) Adopt();
     // A latch only acts on a source whose object was activated or deactivated since the last.
     const bool latch = latchedAt_ != GameObject::ActivityChanges();
     latchedAt_ = GameObject::ActivityChanges();

@@ -9,7 +9,7 @@
 // keep sounding (pausing does not silence the building); the listener volume is what silences.
 #include <array>
 #include <condition_variable>
-#include <future>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,6 +23,7 @@
 
 class Camera;
 class ClipSource;
+struct SDL_Thread;
 
 class AudioSystem : public Subsystem, public AudioListener {
 public:
@@ -61,6 +62,8 @@ private:
     };
     void Voice(ClipSource& s, const Camera* camera, const Time& time);
     void LoadClips();
+    void OpenOnThread();
+    bool Opening() const { return openAsked_ && !adopted_; }
     // Takes the mixer opened in the background, waiting for it.
     void Adopt();
 
@@ -74,7 +77,10 @@ private:
 
     // Opening in the background: the thread waits for the first scene's clips, or word that
     // none come, before it decodes.
-    std::future<Opened> opening_;
+    SDL_Thread* opening_ = nullptr;
+    Opened opened_;                      // the thread's, until openDone_
+    std::atomic<bool> openDone_{false};
+    bool openAsked_ = false, adopted_ = false;
     bool verbose_ = false;
     bool inBackground_ = false;
     std::mutex wantedLock_;

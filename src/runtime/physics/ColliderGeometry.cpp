@@ -15,7 +15,7 @@ bool IsLive(const Collider& c) { return c.Enabled() && c.Object().ActiveInHierar
 
 ColliderPose WorldPose(const Collider& c) {
     const Transform& t = c.Object().GetTransform();
-    const glm::mat4 m = t.WorldMatrix();
+    const glm::mat4& m = t.WorldMatrix();  // read in place: a copy is stored and re-read piecewise
     const Vec3 scale(glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2])));
     ColliderPose p;
     p.center = Vec3(m * glm::vec4(c.Center(), 1.0f));
