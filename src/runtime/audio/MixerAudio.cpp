@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kChannels = 32;
-constexpr double kStreamLongerThanSeconds = 2.0;  // 41 of the ward's 57 clips, 21 of its 23 MB
+constexpr double kStreamLongerThanSeconds = 0.5;  // a blip is held whole; the ward's 57 clips are all longer
 constexpr size_t kLongestClipBytes = size_t(512) << 20;  // of device float: over 25 minutes of stereo
 
 bool TryOpen(std::string& error) {

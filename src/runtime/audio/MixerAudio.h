@@ -4,7 +4,7 @@
 // and passes the master bus limiter before it reaches the device. A clip is kept as mono 16-bit
 // at its file's rate (a quarter of the device's float stereo, an eighth for a 22.05 kHz file) and
 // widened, and resampled, by the channel's first effect as it plays; the chunk SDL_mixer reads
-// only gives the clip's length. A clip longer than a couple of seconds is read from its file as
+// only gives the clip's length. A clip longer than half a second is read from its file as
 // it plays (by the audio thread, from the page cache: the file is read ahead when it loads).
 #include <map>
 #include <memory>
