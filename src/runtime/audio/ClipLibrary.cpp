@@ -96,7 +96,7 @@ void ClipLibrary::ReportUnknown(const std::string& clip, const std::string& obje
                   << ".wav in " << folder_ << "); it stays silent\n";
 }
 
-bool DecodeMonoClip(const std::string& path, int rate, std::vector<int16_t>& clip, std::string& error) {
+bool DecodeMonoClip(const std::string& path, int rate, std::vector<int16_t>& clip, std::string& error, int* fileRate) {
     SDL_AudioSpec format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
@@ -104,43 +104,16 @@ bool DecodeMonoClip(const std::string& path, int rate, std::vector<int16_t>& cli
         error = path + ": " + SDL_GetError();
         return false;
     }
+    if (fileRate) *fileRate = format.freq;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, 1, rate) < 0) {
-        error = path + ": " + SDL_GetError();
-        SDL_FreeWAV(buffer);
-        return false;
-    }
-    std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
-    std::memcpy(work.data(), buffer, length);
-    SDL_FreeWAV(buffer);
-    cvt.buf = work.data();
-    cvt.len = static_cast<int>(length);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-        error = path + ": " + SDL_GetError();
-        return false;
-    }
-    clip.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len) / 2);
-    std::memcpy(clip.data(), work.data(), clip.size() * 2);
-    return true;
-}
-
-bool DecodeMonoClip(const std::string& path, MonoClip& clip, std::string& error) {
-    SDL_AudioSpec format;
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &format, &buffer, &length)) {
-        error = path + ": " + SDL_GetError();
-        return false;
-    }
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, 1, format.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, 1, rate > 0 ? rate : format.freq) < 0) {
         error = path + ": " + SDL_GetError();
         SDL_FreeWAV(buffer);
         return false;
     }
     const Uint8* samples = buffer;
     size_t bytes = length;
-    std::vector<Uint8> work;  // only when the file is not mono 16-bit already
+    std::vector<Uint8> work;  // only when the file is not in that format already
     if (cvt.needed) {
         work.resize(static_cast<size_t>(length) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
         std::memcpy(work.data(), buffer, length);
@@ -154,9 +127,8 @@ bool DecodeMonoClip(const std::string& path, MonoClip& clip, std::string& error)
         samples = work.data();
         bytes = static_cast<size_t>(cvt.len_cvt);
     }
-    clip.samples.resize(bytes / 2);
-    std::memcpy(clip.samples.data(), samples, clip.samples.size() * 2);
-    clip.rate = format.freq;
+    clip.resize(bytes / 2);
+    std::memcpy(clip.data(), samples, clip.size() * 2);
     SDL_FreeWAV(buffer);
     return true;
 }

@@ -21,11 +21,9 @@ struct WavInfo {
 // Reads a RIFF/WAVE header (PCM); false with the reason in error.
 bool ReadWavInfo(const std::string& path, WavInfo& info, std::string& error);
 
-// Decodes a WAV file to mono 16-bit samples at rate frames per second, the one format both mixers
-// keep; false with the file and the reason in error.
-bool DecodeMonoClip(const std::string& path, int rate, std::vector<int16_t>& clip, std::string& error);
-// The same, kept at the file's own rate.
-bool DecodeMonoClip(const std::string& path, MonoClip& clip, std::string& error);
+// Decodes a WAV file to mono 16-bit samples at rate frames per second (0: the file's own, given in
+// fileRate), the one format both mixers keep; false with the file and the reason in error.
+bool DecodeMonoClip(const std::string& path, int rate, std::vector<int16_t>& clip, std::string& error, int* fileRate = nullptr);
 
 struct ClipInfo {
     std::string path;

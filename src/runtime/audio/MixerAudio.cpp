@@ -95,7 +95,7 @@ bool MixerAudio::Load(const std::string& name, const std::string& path, std::str
     const bool stream = ReadWavInfo(path, info, error) && info.channels == 1 && info.bitsPerSample == 16 &&
                         info.seconds > kStreamLongerThanSeconds;
     if (stream ? !clip.Stream(path, info.dataOffset, info.frames, info.sampleRate, error)
-               : !DecodeMonoClip(path, clip, error))
+               : !DecodeMonoClip(path, 0, clip.samples, error, &clip.rate))
         return false;
     clip.ReadAt(deviceRate_);
     const size_t bytes = clip.OutFrames() * sizeof(float) * static_cast<size_t>(deviceChannels_);
