@@ -17,9 +17,16 @@ constexpr int kChannels = 32;
 constexpr double kStreamLongerThanSeconds = 0.5;  // a blip is held whole; the ward's 57 clips are all longer
 constexpr size_t kLongestClipBytes = size_t(512) << 20;  // of device float: over 25 minutes of stereo
 
-bool TryOpen(std::string& error) {
+// driver: a named one in place of SDL's choice, switched to directly rather than by a hint: this
+// runs beside the main thread, and SDL's hints are not safe to change from two threads.
+bool TryOpen(std::string& error, const char* driver = nullptr) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
+        return false;
+    }
+    if (driver && SDL_AudioInit(driver) != 0) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     // Float, and kept float whatever the device takes (SDL converts after the mix): a float sum
@@ -64,8 +71,7 @@ bool MixerAudio::Open(std::string& notes) {
     std::string error;
     if (!TryOpen(error)) {
         notes = "audio: no sound device (" + error + "); using the dummy driver";
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!TryOpen(error)) {
+        if (!TryOpen(error, "dummy")) {
             notes += "; that failed too (" + error + "): no sound";
             return false;
         }
