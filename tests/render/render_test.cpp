@@ -12,6 +12,7 @@
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
+#include "platform/Ui.h"
 #include "runtime/render/HeadlessDisplay.h"
 #include "support/TestScenes.h"
 
@@ -392,4 +393,45 @@ TEST(OffscreenRender, AFarLightLitAtTheVerticesLooksAsLitPerPixel) {
     for (size_t i = 0; i < pixelLit.rgba.size(); ++i) worst = std::max(worst, std::abs(int(vertexLit.rgba[i]) - int(pixelLit.rgba[i])));
     EXPECT_LE(worst, 3) << "the far light looks different lit at the vertices";
     EXPECT_GT(Compare(pixelLit, unlit).mean, 3.0) << "the far lamp should light the wall";
+}
+
+// The black screen over a day's start hides the view: its first frame leaves the view out (so it
+// shows at once), the covered frames after draw it (its programs made behind the cover); a cover
+// that lets anything through never leaves it out.
+TEST(OffscreenRender, AnOpaqueCoverLeavesTheViewOutOfItsFirstFrameOnly) {
+    struct Case {
+        const char* what;
+        float alpha;
+        float width;
+        const char* picture;
+        bool leftOut;
+    };
+    const Case cases[] = {
+        {"opaque, the whole view", 1.0f, 1280.0f, "", true},
+        {"almost opaque", 0.99f, 1280.0f, "", false},
+        {"narrower than the view", 1.0f, 1200.0f, "", false},
+        {"a picture (its own alpha)", 1.0f, 1280.0f, "circle", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OffscreenRun run;
+        std::string error;
+        ASSERT_TRUE(run.Load(std::string(NW_FIXTURES) + "/render_cover.json", error)) << error;
+        auto& cover = *run.runtime->engine->CurrentScene()->Find("Cover")->GetComponent<Image>();
+        cover.color.a = c.alpha;
+        cover.size.x = c.width;
+        cover.picture = c.picture;
+        const Image8 first = run.Render(1);
+        EXPECT_EQ(run.GetRenderer().ViewsDrawn(), c.leftOut ? 0 : 1);
+        const Image8 second = run.Render(1);
+        if (c.leftOut) EXPECT_LT(Compare(first, second).mean, 0.01) << "covered frames look the same, drawn or not";
+        run.Render(2);
+        EXPECT_EQ(run.GetRenderer().ViewsDrawn(), c.leftOut ? 3 : 4) << "only the first covered frame leaves it out";
+    }
+    OffscreenRun run;
+    std::string error;
+    ASSERT_TRUE(run.Load(std::string(NW_FIXTURES) + "/render_cover.json", error)) << error;
+    const Image8 covered = run.Render(1);
+    run.runtime->engine->CurrentScene()->Find("Cover")->SetActive(false);
+    EXPECT_GT(Compare(covered, run.Render(1)).mean, 3.0) << "the wall shows once the cover goes";
 }

@@ -75,6 +75,8 @@ public:
     // triangle of a flat face is 1.25 m across; from here on a light is smooth across it).
     float vertexLightDistance = 3.0f;
     FrameStats& Stats() { return stats_; }
+    // Frames whose 3D view was drawn (one under an opaque cover is not).
+    int ViewsDrawn() const { return viewsDrawn_; }
 
 private:
     struct GpuMesh {
@@ -212,6 +214,8 @@ private:
     uint64_t lastFrameTicks_ = 0;
     DynamicResolution dynamic_;
     uint64_t presentedAt_ = 0;
+    int coveredFrames_ = 0;  // in a row, under an opaque cover
+    int viewsDrawn_ = 0;
 
     bool captureWanted_ = false;
     std::string captureFile_, captureError_;

@@ -99,7 +99,18 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    if (camera) {
+    // The first frame under an opaque cover (the black screen that opens a day) leaves out the view
+    // it hides, so the cover shows at once; the covered frames after it draw the view as usual, so
+    // its programs are made and its resolution settles behind the cover, not when it fades.
+    const bool covered = camera && uiReady_ &&
+                         CoveredByUi(scene, CanvasMapping::For(screen), Vec4(vp.x, vp.y, vp.width, vp.height));
+    coveredFrames_ = covered ? coveredFrames_ + 1 : 0;
+    const bool hidden = coveredFrames_ == 1;
+    if (hidden) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera) {
+        ++viewsDrawn_;
         if (aaBuildDue_ && aaWanted_) BuildAntiAliasing();
         // The chosen resolution caps the view's size; the picture keeps the view's shape.
         float fit = 1.0f;
@@ -169,7 +180,7 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
         ui_.End();
     }
     if (captureWanted_) Capture(screen.width, screen.height);
-    if (dynamicResolution) {
+    if (dynamicResolution && !hidden) {
         // The frame's work ends when the rasteriser is done, not when the display takes it.
         glFinish();
         const uint64_t done = NowMicros();

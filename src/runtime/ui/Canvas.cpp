@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
+#include "platform/Scene.h"
 #include "platform/Ui.h"
 
 CanvasMapping CanvasMapping::For(Resolution screen) {
@@ -23,6 +24,18 @@ Vec4 CanvasMapping::ScreenRect(const Widget& w) const {
 Vec2 CanvasMapping::ScreenCentre(const Widget& w) const {
     const Vec4 r = ScreenRect(w);
     return {r.x + r.z * 0.5f, r.y + r.w * 0.5f};
+}
+
+bool CoveredByUi(const Scene& scene, const CanvasMapping& m, Vec4 screen) {
+    constexpr float kSlackPixels = 0.5f;  // rounding of the canvas's scale
+    for (const Image* image : scene.FindAll<Image>()) {
+        if (!image->picture.empty() || image->color.a < 1.0f || !image->Object().ActiveInHierarchy()) continue;
+        const Vec4 r = m.ScreenRect(*image);
+        if (r.x <= screen.x + kSlackPixels && r.y <= screen.y + kSlackPixels && r.x + r.z >= screen.x + screen.z - kSlackPixels &&
+            r.y + r.w >= screen.y + screen.w - kSlackPixels)
+            return true;
+    }
+    return false;
 }
 
 bool HitsWidget(const Widget& w, const CanvasMapping& m, Vec2 screen) {

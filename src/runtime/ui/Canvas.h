@@ -5,6 +5,7 @@
 #include "platform/Display.h"
 #include "platform/Math.h"
 
+class Scene;
 class Widget;
 
 struct CanvasMapping {
@@ -18,6 +19,10 @@ struct CanvasMapping {
     Vec4 ScreenRect(const Widget& w) const;
     Vec2 ScreenCentre(const Widget& w) const;
 };
+
+// Whether an active, opaque plain image (no picture, full alpha) covers the screen rectangle
+// (x, y of the bottom-left corner, w, h): what is drawn under it cannot be seen.
+bool CoveredByUi(const Scene& scene, const CanvasMapping& m, Vec4 screen);
 
 // Whether the widget takes a pointer at this screen position: active, a raycast target, and inside.
 bool HitsWidget(const Widget& w, const CanvasMapping& m, Vec2 screen);
