@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <iostream>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -14,17 +13,9 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "runtime/render/Gl.h"
-#include "runtime/render/Mesh.h"
-#include "runtime/render/Model.h"
 #include "runtime/render/Shaders.h"
-#include "runtime/render/TextureCache.h"
-#include "runtime/render/Textures.h"
 
 namespace {
-
-constexpr int kTextureSize = 256;
-// Metres: floors and walls are drawn in pieces this size, each with the lights that reach it.
-constexpr float kTileSize = 2.5f;
 
 // 0 steady .. 1 dark: a mix of two slow waves with rare sharp drop-outs, the same every run.
 // Gentle (flash reduction): no drop-outs, a third of the depth, half the pace.
@@ -44,12 +35,6 @@ float LargestScale(const glm::mat4& model) {
 Vec3 WorldExtent(const glm::mat4& model, const Vec3& extent) {
     const glm::mat3 m(model);
     return glm::abs(m[0]) * extent.x + glm::abs(m[1]) * extent.y + glm::abs(m[2]) * extent.z;
-}
-
-std::string SizeKey(const std::string& kind, const Vec3& s) {
-    char key[96];
-    std::snprintf(key, sizeof key, "%s:%.3f:%.3f:%.3f", kind.c_str(), s.x, s.y, s.z);
-    return key;
 }
 
 }  // namespace
@@ -240,128 +225,6 @@ bool Renderer::EnsureSmoothTarget(int width, int height) {
 float Renderer::CurrentScale() const {
     if (renderScale_ > 0.0f) return renderScale_;
     return QualityPresetFor(quality_).renderScale * (dynamicResolution ? dynamic_.Scale() : 1.0f);
-}
-
-Renderer::TiledMesh* Renderer::MeshFor(const std::string& kind, const Vec3& size) {
-    const std::string key = SizeKey(kind, size);
-    auto it = meshes_.find(key);
-    if (it != meshes_.end()) return &it->second;
-    MeshData data;
-    if (!BuildMesh(kind, size, data)) return nullptr;
-    TiledMesh& tiled = meshes_[key];
-    for (MeshTile& t : SplitIntoTiles(data, kTileSize)) tiled.tiles.push_back({GpuMesh{}, t.centre, t.extent, t.radius, std::move(t.mesh)});
-    return &tiled;
-}
-
-const Renderer::GpuMesh* Renderer::Uploaded(GpuMesh& mesh, const MeshData& data) {
-    if (!mesh.vao) mesh = Upload(data);
-    return &mesh;
-}
-
-Renderer::GpuMesh Renderer::Upload(const MeshData& data) {
-    // What the driver keeps is packed: normals and colours as 16-bit fractions, indices as 16 bits
-    // when they fit (48 bytes a vertex instead of 60: the ward's batches hold 178,000 vertices).
-    struct Packed {
-        float position[3];
-        int16_t normal[4];
-        float uv[2];
-        uint16_t color[4];
-        float emissive[3];
-    };
-    static_assert(sizeof(Packed) == 48);
-    const auto fraction = [](float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); };
-    const auto unit = [](float v) { return static_cast<uint16_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f)); };
-    std::vector<Packed> vertices(static_cast<size_t>(data.VertexCount()));
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        const float* v = &data.vertices[i * MeshData::kFloatsPerVertex];
-        vertices[i] = {{v[0], v[1], v[2]},   {fraction(v[3]), fraction(v[4]), fraction(v[5]), 0},
-                       {v[6], v[7]},         {unit(v[8]), unit(v[9]), unit(v[10]), unit(v[11])},
-                       {v[12], v[13], v[14]}};
-    }
-    GpuMesh m;
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glGenBuffers(1, &m.ebo);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Packed)), vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    if (vertices.size() <= 65536) {
-        const std::vector<uint16_t> shortIndices(data.indices.begin(), data.indices.end());
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * sizeof(uint16_t)),
-                     shortIndices.data(), GL_STATIC_DRAW);
-        m.indexType = GL_UNSIGNED_SHORT;
-    } else {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-    }
-    const auto attribute = [](GLuint a, int size, GLenum type, bool normalized, size_t offset) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, size, type, normalized ? GL_TRUE : GL_FALSE, sizeof(Packed), reinterpret_cast<void*>(offset));
-    };
-    attribute(0, 3, GL_FLOAT, false, offsetof(Packed, position));
-    attribute(1, 3, GL_SHORT, true, offsetof(Packed, normal));
-    attribute(2, 2, GL_FLOAT, false, offsetof(Packed, uv));
-    attribute(3, 4, GL_UNSIGNED_SHORT, true, offsetof(Packed, color));
-    attribute(4, 3, GL_FLOAT, false, offsetof(Packed, emissive));
-    glBindVertexArray(0);
-    m.count = static_cast<GLsizei>(data.indices.size());
-    return m;
-}
-
-GLuint Renderer::TextureFor(const std::string& name) {
-    auto it = textures_.find(name);
-    if (it != textures_.end()) return it->second;
-    auto upload = [&](const std::string& key, int size, const uint8_t* rgba) {
-        GLuint t = 0;
-        glGenTextures(1, &t);
-        glBindTexture(GL_TEXTURE_2D, t);
-        TexImageWithMipmaps(GL_RGBA8, GL_RGBA, size, size, 4, rgba);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);  // half the cost of trilinear on a CPU rasteriser
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        return textures_[key] = t;
-    };
-    if (!surfacesMade_) {
-        // All at once, from the cache when it holds them: a scene uses most of them.
-        surfacesMade_ = true;
-        std::string problem;
-        const SurfaceTextures all = LoadSurfaceTextures(textureCache, kTextureSize, problem);
-        if (!problem.empty()) Warn("texture cache", "Renderer: texture cache " + problem);
-        for (size_t i = 0; i < all.rgba.size(); ++i) upload(TextureNames()[i], all.size, all.rgba[i].data());
-        it = textures_.find(name);
-        if (it != textures_.end()) return it->second;
-    }
-    const uint8_t white[4] = {255, 255, 255, 255};  // plain: the material's colour alone
-    return upload(name, 1, white);
-}
-
-Renderer::ModelMeshes* Renderer::ModelFor(const std::string& name, const std::string& who) {
-    auto it = models_.find(name);
-    if (it != models_.end()) return it->second.get();
-    Model model;
-    std::string error;
-    if (!LoadModel(name, model, error)) {
-        std::cerr << "MeshRenderer on " << who << ": " << error << "; not drawn\n";
-        return models_.emplace(name, nullptr).first->second.get();
-    }
-    // Parts sharing a texture (and opacity) become one mesh: one draw each.
-    std::map<std::pair<std::string, bool>, MeshData> merged;
-    for (const ModelPart& p : model.parts) {
-        MeshData part;
-        BuildMesh(p.mesh, p.size, part);
-        const glm::mat4 place = glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(QuatFromEuler(p.rotation));
-        AppendMesh(merged[{p.texture, p.color.a < 1.0f}], part, place, p.color, p.emissive, p.textureScale);
-    }
-    auto meshes = std::make_unique<ModelMeshes>();
-    for (auto& [key, data] : merged) {
-        float radius = 0.0f;
-        for (size_t i = 0; i < data.vertices.size(); i += MeshData::kFloatsPerVertex)
-            radius = std::max(radius, glm::length(Vec3(data.vertices[i], data.vertices[i + 1], data.vertices[i + 2])));
-        meshes->groups.push_back({GpuMesh{}, TextureFor(key.first), radius, key.second, data});
-    }
-    return models_.emplace(name, std::move(meshes)).first->second.get();
 }
 
 void Renderer::Collect(const Scene& scene, std::vector<Drawable>& out) {
