@@ -140,25 +140,31 @@ std::vector<int> Route::Entries(const Vec3& p) const {
     return out;
 }
 
-float Route::Metres(const Vec3& from, const Vec3& to) const {
-    const std::string a = AreaAt(from);
-    if (!a.empty() && a == AreaAt(to)) return Flat(from, to);
-    std::vector<float> cost(points_.size(), std::numeric_limits<float>::max());
+void Route::Spread(std::vector<float>& cost, std::vector<int>* back) const {
     using Item = std::pair<float, int>;
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    for (int i : Entries(from)) {
-        cost[i] = Flat(from, points_[i].at);
-        open.push({cost[i], i});
-    }
+    for (size_t i = 0; i < cost.size(); ++i)
+        if (cost[i] < std::numeric_limits<float>::max()) open.push({cost[i], static_cast<int>(i)});
     while (!open.empty()) {
         const auto [c, i] = open.top();
         open.pop();
         if (c > cost[i]) continue;
         for (int j : links_[i]) {
             const float cj = c + Flat(points_[i].at, points_[j].at);
-            if (cj < cost[j]) cost[j] = cj, open.push({cj, j});
+            if (cj < cost[j]) {
+                cost[j] = cj, open.push({cj, j});
+                if (back) (*back)[j] = i;
+            }
         }
     }
+}
+
+float Route::Metres(const Vec3& from, const Vec3& to) const {
+    const std::string a = AreaAt(from);
+    if (!a.empty() && a == AreaAt(to)) return Flat(from, to);
+    std::vector<float> cost(points_.size(), std::numeric_limits<float>::max());
+    for (int i : Entries(from)) cost[i] = Flat(from, points_[i].at);
+    Spread(cost, nullptr);
     float best = std::numeric_limits<float>::max();
     for (int i : Entries(to)) best = std::min(best, cost[i] + Flat(points_[i].at, to));
     return best;
@@ -190,19 +196,8 @@ std::vector<Leg> Route::Plan(const Vec3& from, const Vec3& to) const {
     const int start = Entry(from), goal = Entry(to);
     std::vector<float> cost(points_.size(), std::numeric_limits<float>::max());
     std::vector<int> back(points_.size(), -1);
-    using Item = std::pair<float, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
     cost[start] = 0.0f;
-    open.push({0.0f, start});
-    while (!open.empty()) {
-        const auto [c, i] = open.top();
-        open.pop();
-        if (c > cost[i]) continue;
-        for (int j : links_[i]) {
-            const float cj = c + Flat(points_[i].at, points_[j].at);
-            if (cj < cost[j]) cost[j] = cj, back[j] = i, open.push({cj, j});
-        }
-    }
+    Spread(cost, &back);
     std::vector<int> chain;
     for (int i = goal; i != -1; i = back[i]) chain.push_back(i);
     std::reverse(chain.begin(), chain.end());

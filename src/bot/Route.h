@@ -34,6 +34,9 @@ public:
 private:
     int Entry(const Vec3& p) const;  // the waypoint a point of an area is walked to from
     std::vector<int> Entries(const Vec3& p) const;
+    // Shortest walks along the links from the waypoints already given a cost (the rest at the
+    // float maximum); back, when given, gets each waypoint's predecessor.
+    void Spread(std::vector<float>& cost, std::vector<int>* back) const;
     std::vector<Waypoint> points_;
     std::vector<std::vector<int>> links_;
 };
