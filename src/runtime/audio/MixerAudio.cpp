@@ -46,6 +46,9 @@ void Limit(int, void* stream, int bytes, void* limiter) {
     l.Process(static_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)) / l.Channels());
 }
 
+// After the mix: one wake of the stream reader for all the channels that read on.
+void ReadOn(int, void*, int, void* reader) { static_cast<StreamReader*>(reader)->WakeIfWanted(); }
+
 // A channel's first effect: its silent bytes become the clip's samples at the channel's place.
 void Widen(int, void* stream, int bytes, void* playing) {
     auto& p = *static_cast<MixerAudio::Playing*>(playing);
@@ -53,7 +56,7 @@ void Widen(int, void* stream, int bytes, void* playing) {
     auto* out = static_cast<float*>(stream);
     const int frames = bytes / static_cast<int>(sizeof(float)) / p.channels;
     p.clip->Read(p.at, p.loop, out, frames, p.channels, p.ring);
-    if (p.ring && p.ring->Room()) p.reader->Wake();
+    if (p.ring && p.ring->Room()) p.reader->WantRead();
     for (int f = 0; f < frames; ++f)
         for (int c = 1; c < p.channels; ++c) out[f * p.channels + c] = out[f * p.channels];
 }
@@ -97,6 +100,7 @@ bool MixerAudio::Open(std::string& notes) {
     const auto fromFile = [](int fd, void* to, size_t bytes, off_t at) { return pread(fd, to, bytes, at); };
     reader_ = std::make_unique<StreamReader>(static_cast<int>(owners_.size()), read_ ? read_ : fromFile,
                                              [](int channel) { Mix_HaltChannel(channel); });
+    Mix_RegisterEffect(MIX_CHANNEL_POST, &ReadOn, nullptr, reader_.get());
     return true;
 }
 

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <pthread.h>
+#include <sched.h>
+
 StreamReader::StreamReader(int rings, MonoClip::FileRead read, std::function<void(int)> onFailed)
     : read_(std::move(read)), onFailed_(std::move(onFailed)), scratch_(StreamRing::FRAMES) {
     for (int i = 0; i < rings; ++i) rings_.push_back(std::make_unique<StreamRing>());
@@ -61,6 +64,10 @@ uint64_t StreamReader::MissedFrames() const {
 }
 
 void StreamReader::Run() {
+    pthread_setname_np(pthread_self(), "nw-audio-read");
+    // A batch thread never preempts the one that woke it: the audio thread finishes its mix first.
+    const sched_param batch{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
     for (;;) {
         wake_.acquire();
         pending_.exchange(false);  // wakes asked for from here on get a pass of their own

@@ -73,8 +73,13 @@ public:
     StreamRing& Begin(int ring, const MonoClip& clip, bool loop);
     // Stops filling the ring.
     void End(int ring);
-    // Asks the reader to read on; safe on the audio thread (an atomic flag and a semaphore).
+    // Asks the reader to read on: an atomic flag and a semaphore, safe on the audio thread.
     void Wake();
+    // On the audio thread: a ring wants reading, and the wake once the mix is done.
+    void WantRead() { wanted_.store(true, std::memory_order_relaxed); }
+    void WakeIfWanted() {
+        if (wanted_.exchange(false, std::memory_order_relaxed)) Wake();
+    }
     // Waits until the reader has made a pass that began after this call.
     void Settle();
     // Frames played silent because they were not read in time, over all channels.
@@ -93,7 +98,7 @@ private:
     std::mutex lock_;               // the rings' bookkeeping; never taken by the audio thread
     uint64_t plays_ = 0;
     bool saidMissed_ = false;
-    std::atomic<bool> pending_{false}, stopping_{false};
+    std::atomic<bool> pending_{false}, stopping_{false}, wanted_{false};
     std::counting_semaphore<1> wake_{0};
     std::mutex passLock_;
     std::condition_variable passDone_;
