@@ -29,7 +29,7 @@ namespace {
 constexpr int kDeviceRate = 44100;
 constexpr int kBlock = 1024;  // frames the device asks for at a time
 
-ssize_t FromFile(int fd, void* to, size_t bytes, off_t at) { return pread(fd, to, bytes, at); }
+ssize_t FromFile(int fd, void* to, size_t bytes, off_t at, bool) { return pread(fd, to, bytes, at); }
 
 // A sine of `hz` at `rate`, `seconds` long, amplitude 0.5.
 MonoClip Tone(int rate, double hz, double seconds) {
@@ -79,7 +79,8 @@ MonoClip Streamed(const MonoClip& held, const std::string& name) {
 }
 
 // Reads `frames` of a clip as the mixer does, in device-sized blocks; a streamed clip through its
-// ring, with the reader caught up before each block.
+// ring: the first block from what the play's start took from memory, and the reader caught up
+// before each block after it.
 std::vector<float> Play(const MonoClip& clip, bool loop, size_t frames, int block = kBlock) {
     std::vector<float> out(frames);
     double at = 0.0;
@@ -90,7 +91,7 @@ std::vector<float> Play(const MonoClip& clip, bool loop, size_t frames, int bloc
         ring = &reader->Begin(0, clip, loop);
     }
     for (size_t f = 0; f < frames; f += static_cast<size_t>(block)) {
-        if (reader) reader->Settle();
+        if (reader && f > 0) reader->Settle();
         clip.Read(at, loop, &out[f], static_cast<int>(std::min<size_t>(block, frames - f)), 1, ring);
     }
     if (reader) EXPECT_EQ(reader->MissedFrames(), 0u) << "a reader given the time never falls behind";
@@ -171,7 +172,8 @@ TEST(ClipStream, AStreamedClipIsSampleExactAgainstTheHeldOneAcrossTheRingsEdgeAn
     }
 }
 
-// A file read the test holds back: while shut, a read waits until it is opened.
+// A file read the test holds back: while shut, a read waits until it is opened (and one that
+// may not wait says so). Only the reads that may wait are counted.
 struct Gate {
     std::mutex m;
     std::condition_variable changed;
@@ -194,8 +196,13 @@ struct Gate {
         return reads;
     }
     MonoClip::FileRead Read() {
-        return [this](int fd, void* to, size_t bytes, off_t at) {
+        return [this](int fd, void* to, size_t bytes, off_t at, bool wait) -> ssize_t {
             std::unique_lock lock(m);
+            if (!wait && !open) {
+                errno = EAGAIN;
+                return -1;
+            }
+            if (!wait) return pread(fd, to, bytes, at);
             ++reads;
             changed.notify_all();
             changed.wait(lock, [&] { return open; });
@@ -254,8 +261,8 @@ TEST(ClipStream, AFailedReadStopsTheChannelAndNamesTheFile) {
     const MonoClip held = Noise(44100, 44100);
     const MonoClip clip = Streamed(held, "broken.wav");
     std::atomic<int> reads = 0;
-    const MonoClip::FileRead failing = [&](int, void*, size_t, off_t) -> ssize_t {
-        ++reads;
+    const MonoClip::FileRead failing = [&](int, void*, size_t, off_t, bool wait) -> ssize_t {
+        reads += wait;
         errno = EIO;
         return -1;
     };
@@ -297,11 +304,14 @@ TEST(ClipStream, AStoppedReaderReadsNothingMoreAndNobodyWaitsOnIt) {
     const MonoClip clip = Streamed(Noise(44100, 44100), "stop.wav");
     Gate gate;
     StreamReader reader(4, gate.Read(), nullptr);
+    gate.Set(false);  // no start from memory: the reader reads them all
     for (int ring = 0; ring < 4; ++ring) reader.Begin(ring, clip, ring % 2 == 0);
+    gate.Set(true);
     reader.Settle();
     const int reads = gate.Reads();
     EXPECT_GE(reads, 4);
     reader.Stop();
+    gate.Set(false);
     reader.Begin(0, clip, true);
     reader.Settle();  // returns: the reader is gone
     EXPECT_EQ(gate.Reads(), reads);

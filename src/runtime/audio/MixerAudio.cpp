@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include <sys/mman.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -97,7 +98,11 @@ bool MixerAudio::Open(std::string& notes) {
     owners_.assign(static_cast<size_t>(Mix_AllocateChannels(kChannels)), nullptr);
     playing_.assign(owners_.size(), Playing{});
     // A channel whose file fails is halted (the reader checks under its lock that it still plays that sound).
-    const auto fromFile = [](int fd, void* to, size_t bytes, off_t at) { return pread(fd, to, bytes, at); };
+    const auto fromFile = [](int fd, void* to, size_t bytes, off_t at, bool wait) -> ssize_t {
+        if (wait) return pread(fd, to, bytes, at);
+        iovec span{to, bytes};
+        return preadv2(fd, &span, 1, at, RWF_NOWAIT);
+    };
     reader_ = std::make_unique<StreamReader>(static_cast<int>(owners_.size()), read_ ? read_ : fromFile,
                                              [](int channel) { Mix_HaltChannel(channel); });
     Mix_RegisterEffect(MIX_CHANNEL_POST, &ReadOn, nullptr, reader_.get());

@@ -82,7 +82,8 @@ size_t MonoClip::OutFrames() const {
     return static_cast<size_t>(std::ceil(double(Frames()) * outRate / rate));
 }
 
-bool MonoClip::ReadFile(int64_t first, int64_t count, bool loop, int16_t* to, const FileRead& read, int& error) const {
+bool MonoClip::ReadFile(int64_t first, int64_t count, bool loop, int16_t* to, const FileRead& read, int& error,
+                        bool wait) const {
     const int64_t n = frames_;
     for (int64_t done = 0; done < count;) {
         int64_t i = first + done;
@@ -96,7 +97,7 @@ bool MonoClip::ReadFile(int64_t first, int64_t count, bool loop, int16_t* to, co
             auto* bytes = reinterpret_cast<char*>(at);
             const size_t want = static_cast<size_t>(run) * 2;
             while (have < want) {
-                const ssize_t r = read(fd_, bytes + have, want - have, static_cast<off_t>(offset_ + i * 2) + static_cast<off_t>(have));
+                const ssize_t r = read(fd_, bytes + have, want - have, static_cast<off_t>(offset_ + i * 2) + static_cast<off_t>(have), wait);
                 if (r < 0 && errno == EINTR) continue;
                 if (r < 0) {
                     error = errno;

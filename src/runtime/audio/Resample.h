@@ -17,8 +17,9 @@ struct MonoClip {
     static constexpr int TAPS = 16;
     static constexpr int PHASES = 256;
 
-    // pread's shape: a test puts a slow or failing one in its place.
-    using FileRead = std::function<ssize_t(int fd, void* to, size_t bytes, off_t at)>;
+    // pread's shape; without wait it reads only what needs no disk (else -1 with EAGAIN). A test
+    // puts a slow or failing one in its place.
+    using FileRead = std::function<ssize_t(int fd, void* to, size_t bytes, off_t at, bool wait)>;
 
     std::vector<int16_t> samples;  // the whole clip, unless it is streamed
     int rate = 0;                  // frames per second of the samples
@@ -50,7 +51,8 @@ struct MonoClip {
     // A streamed clip's count frames from frame first on, from its file (a loop's frames run on past
     // its end; a one-shot is 0 outside its length, and so is what a file cut short no longer holds);
     // false with errno in error when a read fails.
-    bool ReadFile(int64_t first, int64_t count, bool loop, int16_t* to, const FileRead& read, int& error) const;
+    bool ReadFile(int64_t first, int64_t count, bool loop, int16_t* to, const FileRead& read, int& error,
+                  bool wait = true) const;
 
 private:
     std::string path_;

@@ -5,10 +5,9 @@
 #include <cstring>
 
 #include <pthread.h>
-#include <sched.h>
 
 StreamReader::StreamReader(int rings, MonoClip::FileRead read, std::function<void(int)> onFailed)
-    : read_(std::move(read)), onFailed_(std::move(onFailed)), scratch_(StreamRing::FRAMES) {
+    : read_(std::move(read)), onFailed_(std::move(onFailed)), scratch_(StreamRing::FRAMES), start_(StreamRing::FRAMES) {
     for (int i = 0; i < rings; ++i) rings_.push_back(std::make_unique<StreamRing>());
     thread_ = std::thread([this] { Run(); });
 }
@@ -31,6 +30,11 @@ StreamRing& StreamReader::Begin(int ring, const MonoClip& clip, bool loop) {
         r.filled_.store(-MonoClip::TAPS), r.needed_.store(-MonoClip::TAPS);
         r.failed_.store(false);
         r.passStart = 0, r.started = false;
+        // The file was read ahead at load: its start is most often in memory, and taken from there
+        // the first frames are ready before the device asks. Whatever would wait is the reader's.
+        int error = 0;
+        if (clip.ReadFile(-MonoClip::TAPS, StreamRing::FRAMES, loop, start_.data(), read_, error, false))
+            Commit(r, -MonoClip::TAPS, StreamRing::FRAMES, start_.data());
     }
     return r;
 }
@@ -64,10 +68,9 @@ uint64_t StreamReader::MissedFrames() const {
 }
 
 void StreamReader::Run() {
+    // At the normal priority: a lower one falls behind on a busy core (tried: nice 5 and 10,
+    // SCHED_BATCH, SCHED_IDLE), and the audio thread gains little from it.
     pthread_setname_np(pthread_self(), "nw-audio-read");
-    // A batch thread never preempts the one that woke it: the audio thread finishes its mix first.
-    const sched_param batch{};
-    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
     for (;;) {
         wake_.acquire();
         pending_.exchange(false);  // wakes asked for from here on get a pass of their own
@@ -86,6 +89,15 @@ void StreamReader::Run() {
     std::lock_guard lock(passLock_);
     passesDone_ = ~uint64_t(0);  // no Settle waits on a stopped reader
     passDone_.notify_all();
+}
+
+void StreamReader::Commit(StreamRing& r, int64_t from, int64_t count, const int16_t* frames) {
+    for (int64_t k = 0; k < count; ++k) {
+        const auto at = static_cast<size_t>((from + k) & (StreamRing::FRAMES - 1));
+        r.frames_[at] = frames[k];
+        if (at < static_cast<size_t>(MonoClip::TAPS)) r.frames_[StreamRing::FRAMES + at] = frames[k];
+    }
+    r.filled_.store(from + count, std::memory_order_release);
 }
 
 void StreamReader::Pass() {
@@ -114,12 +126,7 @@ void StreamReader::Pass() {
             if (onFailed_) onFailed_(static_cast<int>(i));
             continue;
         }
-        for (int64_t k = 0; k < count; ++k) {
-            const auto at = static_cast<size_t>((from + k) & (StreamRing::FRAMES - 1));
-            r.frames_[at] = scratch_[static_cast<size_t>(k)];
-            if (at < static_cast<size_t>(MonoClip::TAPS)) r.frames_[StreamRing::FRAMES + at] = r.frames_[at];
-        }
-        r.filled_.store(from + count, std::memory_order_release);
+        Commit(r, from, count, scratch_.data());
     }
     if (saidMissed_) return;
     for (const auto& r : rings_) {

@@ -68,8 +68,9 @@ public:
     StreamReader(const StreamReader&) = delete;
     StreamReader& operator=(const StreamReader&) = delete;
 
-    // Readies ring for a play of clip from its first frame, read once the reader is woken; the
-    // channel must not be playing (the audio thread does not touch the ring meanwhile).
+    // Readies ring for a play of clip from its first frame: what of it is in memory already is
+    // taken at once, the rest is read once the reader is woken. The channel must not be playing
+    // (the audio thread does not touch the ring meanwhile).
     StreamRing& Begin(int ring, const MonoClip& clip, bool loop);
     // Stops filling the ring.
     void End(int ring);
@@ -90,11 +91,13 @@ public:
 private:
     void Run();
     void Pass();
+    void Commit(StreamRing& r, int64_t from, int64_t count, const int16_t* frames);
 
     MonoClip::FileRead read_;
     std::function<void(int)> onFailed_;
     std::vector<std::unique_ptr<StreamRing>> rings_;
     std::vector<int16_t> scratch_;  // read into outside the lock
+    std::vector<int16_t> start_;    // a play's first frames, read by Begin
     std::mutex lock_;               // the rings' bookkeeping; never taken by the audio thread
     uint64_t plays_ = 0;
     bool saidMissed_ = false;
