@@ -63,8 +63,8 @@ struct BulletPhysics::Entry {
     bool boxed = false;
     btVector3 boxLow, boxHigh;
     btVector3 half;  // the shape's own box at no turn, half of it
-    btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;
+    btCollisionObject object;
 
     bool Unchanged() const {
         return collider->Object().GetTransform().WorldVersion() == worldVersion && collider->Center() == center &&
