@@ -166,7 +166,7 @@ GLuint Renderer::LitProgram(int n) {
     lit_[n] = {at("uModel"),     at("uViewProj"), at("uNormalMatrix"), at("uColor"),     at("uEmissive"),
                at("uTex"),       at("uTexScale"), at("uAmbient"),      at("uFogColor"),  at("uFogDensity"),
                at("uCameraPos"), at("uLightPos"), at("uLightColor"),   at("uLightCone"),  at("uEncode"),
-               at("uVertexLights"), at("uVertexLightPos"), at("uVertexLightColor"), at("uVertexLightCone")};
+               at("uVertexLights"), at("uVertexLight")};
     return p;
 }
 
@@ -347,8 +347,8 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
     auto firstClear = std::stable_partition(drawables.begin(), drawables.end(), [](const Drawable& d) { return !d.seeThrough; });
     std::sort(drawables.begin(), firstClear, [&](const Drawable& a, const Drawable& b) { return depth(a) < depth(b); });
     std::sort(firstClear, drawables.end(), [&](const Drawable& a, const Drawable& b) { return depth(a) > depth(b); });
-    Vec4 pos[kMaxLights], cone[kMaxLights], farPos[kMaxLights], farCone[kMaxLights];
-    Vec3 color[kMaxLights], farColor[kMaxLights];
+    Vec4 pos[kMaxLights], cone[kMaxLights], farLights[3 * kMaxLights];  // far: position, colour, cone each
+    Vec3 color[kMaxLights];
     // The software rasteriser prepares draws on this thread and rasterises only what was flushed:
     // handed over in parts, one part is rasterised while the next is prepared.
     const size_t part = std::max(kMinDrawsPerPart, (drawables.size() + kDrawParts - 1) / kDrawParts);
@@ -379,7 +379,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
             if (away >= l.pos.w) continue;
             const Vec4 at(Vec3(l.pos), 1.0f / (l.pos.w * l.pos.w));
             if (away >= vertexLightDistance) {
-                farPos[far] = at, farColor[far] = l.color, farCone[far] = l.cone;
+                farLights[3 * far] = at, farLights[3 * far + 1] = Vec4(l.color, 0.0f), farLights[3 * far + 2] = l.cone;
                 ++far;
                 continue;
             }
@@ -403,11 +403,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
             if (encode) glUniform1f(u.encode, 0.5f / gamma_);  // linear to display, with the brightness
         }
         glUniform1i(u.vertexLights, far);
-        if (far > 0) {
-            glUniform4fv(u.vertexLightPos, far, glm::value_ptr(farPos[0]));
-            glUniform3fv(u.vertexLightColor, far, glm::value_ptr(farColor[0]));
-            glUniform4fv(u.vertexLightCone, far, glm::value_ptr(farCone[0]));
-        }
+        if (far > 0) glUniform4fv(u.vertexLight, 3 * far, glm::value_ptr(farLights[0]));
         if (n > 0) {
             glUniform4fv(u.lightPos, n, glm::value_ptr(pos[0]));
             glUniform3fv(u.lightColor, n, glm::value_ptr(color[0]));

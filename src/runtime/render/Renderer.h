@@ -193,7 +193,7 @@ private:
     int smoothWidth_ = 0, smoothHeight_ = 0;
     struct LitUniforms {
         GLint model, viewProj, normalMatrix, color, emissive, tex, texScale, ambient, fogColor, fogDensity, cameraPos,
-            lightPos, lightColor, lightCone, encode, vertexLights, vertexLightPos, vertexLightColor, vertexLightCone;
+            lightPos, lightColor, lightCone, encode, vertexLights, vertexLight;
     } lit_[kLitPrograms]{};
 
     int quality_ = kQualityLevels - 1;
