@@ -172,7 +172,7 @@ void BulletPhysics::SyncEntry(Entry& e) {
 void BulletPhysics::UpdateTriggerBox(Entry& e, const Vec3& motion) {
     // The box Bullet's own update would give it.
     btVector3 low, high;
-    e.shape->getAabb(e.object.getWorldTransform(), low, high);
+    TurnedBox(e.half, e.object.getWorldTransform(), low, high);
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     low -= threshold;
     high += threshold;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -78,6 +79,8 @@ bool Renderer::Init() {
         std::cerr << "Renderer: " << why << "; nothing is drawn\n";
         return false;
     }
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    softwareRasteriser_ = name && std::strstr(name, "llvmpipe");
     // The lit programs are built when a draw first needs one: a scene uses a few of them.
     blitProgram_ = BuildProgram(kFullscreenVertex, kBlitFragment, why);
     // Particles and the collider view build their programs when first drawn.
@@ -163,7 +166,7 @@ GLuint Renderer::LitProgram(int n) {
     lit_[n] = {at("uModel"),     at("uViewProj"), at("uNormalMatrix"), at("uColor"),     at("uEmissive"),
                at("uTex"),       at("uTexScale"), at("uAmbient"),      at("uFogColor"),  at("uFogDensity"),
                at("uCameraPos"), at("uLightPos"), at("uLightColor"),   at("uLightCone"),  at("uEncode"),
-               at("uVertexLights"), at("uVertexLightPos"), at("uVertexLightColor"), at("uVertexLightCone")};
+               at("uVertexLights"), at("uVertexLight")};
     return p;
 }
 
@@ -344,11 +347,22 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
     auto firstClear = std::stable_partition(drawables.begin(), drawables.end(), [](const Drawable& d) { return !d.seeThrough; });
     std::sort(drawables.begin(), firstClear, [&](const Drawable& a, const Drawable& b) { return depth(a) < depth(b); });
     std::sort(firstClear, drawables.end(), [&](const Drawable& a, const Drawable& b) { return depth(a) > depth(b); });
-    Vec4 pos[kMaxLights], cone[kMaxLights], farPos[kMaxLights], farCone[kMaxLights];
-    Vec3 color[kMaxLights], farColor[kMaxLights];
+    Vec4 pos[kMaxLights], cone[kMaxLights], farLights[3 * kMaxLights];  // far: position, colour, cone each
+    Vec3 color[kMaxLights];
+    // The software rasteriser prepares draws on this thread and rasterises only what was flushed:
+    // handed over in parts, one part is rasterised while the next is prepared.
+    const size_t part = std::max(kMinDrawsPerPart, (drawables.size() + kDrawParts - 1) / kDrawParts);
+    const bool inParts = drawInParts && softwareRasteriser_;
+    size_t sincePart = 0;
+    scenePartsDrawn_ = 1;
     for (auto it = drawables.begin(); it != drawables.end(); ++it) {
         const Drawable& d = *it;
         if (!d.mesh) continue;
+        if (inParts && sincePart++ == part) {
+            glFlush();
+            sincePart = 1;
+            ++scenePartsDrawn_;
+        }
         if (it == firstClear) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // the picture stays opaque
@@ -365,7 +379,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
             if (away >= l.pos.w) continue;
             const Vec4 at(Vec3(l.pos), 1.0f / (l.pos.w * l.pos.w));
             if (away >= vertexLightDistance) {
-                farPos[far] = at, farColor[far] = l.color, farCone[far] = l.cone;
+                farLights[3 * far] = at, farLights[3 * far + 1] = Vec4(l.color, 0.0f), farLights[3 * far + 2] = l.cone;
                 ++far;
                 continue;
             }
@@ -389,11 +403,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
             if (encode) glUniform1f(u.encode, 0.5f / gamma_);  // linear to display, with the brightness
         }
         glUniform1i(u.vertexLights, far);
-        if (far > 0) {
-            glUniform4fv(u.vertexLightPos, far, glm::value_ptr(farPos[0]));
-            glUniform3fv(u.vertexLightColor, far, glm::value_ptr(farColor[0]));
-            glUniform4fv(u.vertexLightCone, far, glm::value_ptr(farCone[0]));
-        }
+        if (far > 0) glUniform4fv(u.vertexLight, 3 * far, glm::value_ptr(farLights[0]));
         if (n > 0) {
             glUniform4fv(u.lightPos, n, glm::value_ptr(pos[0]));
             glUniform3fv(u.lightColor, n, glm::value_ptr(color[0]));

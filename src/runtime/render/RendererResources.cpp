@@ -128,8 +128,10 @@ GLuint Renderer::TextureFor(const std::string& name) {
         it = textures_.find(name);
         if (it != textures_.end()) return it->second;
     }
-    const uint8_t white[4] = {255, 255, 255, 255};  // plain: the material's colour alone
-    return upload(name, 1, white);
+    // Plain: the material's colour alone. Two texels wide, so it has mip levels as the surfaces do
+    // and draws with their compiled shaders; a single level would make the driver build new ones.
+    const std::vector<uint8_t> white(2 * 2 * 4, 255);
+    return upload(name, 2, white.data());
 }
 
 Renderer::ModelMeshes* Renderer::ModelFor(const std::string& name, const std::string& who) {

@@ -28,9 +28,9 @@ uniform float uTexScale;
 uniform vec3 uFogColor;  // linear
 uniform vec3 uAmbient;   // linear
 uniform int uVertexLights;
-uniform vec4 uVertexLightPos[VERTEX_LIGHTS];    // as the fragment shader's
-uniform vec3 uVertexLightColor[VERTEX_LIGHTS];
-uniform vec4 uVertexLightCone[VERTEX_LIGHTS];
+// Per light its position, colour and cone, as the fragment shader's, in one array: a loop over
+// three arrays took the software rasteriser's compiler twice as long.
+uniform vec4 uVertexLight[3 * VERTEX_LIGHTS];
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
@@ -44,13 +44,14 @@ void main() {
     vec3 n = normalize(vNormal);
     vLight = uAmbient;
     for (int i = 0; i < uVertexLights; ++i) {
-        vec3 d = uVertexLightPos[i].xyz - world.xyz;
+        vec4 at = uVertexLight[3 * i], spot = uVertexLight[3 * i + 2];
+        vec3 d = at.xyz - world.xyz;
         float dist2 = dot(d, d);
-        float fall = max(1.0 - dist2 * uVertexLightPos[i].w, 0.0);
+        float fall = max(1.0 - dist2 * at.w, 0.0);
         float inv = inversesqrt(max(dist2, 1e-8));
-        float cone = clamp(uVertexLightCone[i].w - dot(d, uVertexLightCone[i].xyz) * inv, 0.0, 1.0);
+        float cone = clamp(spot.w - dot(d, spot.xyz) * inv, 0.0, 1.0);
         float atten = fall * fall * inv / (1.0 + dist2 * 0.25) * (cone * cone * (3.0 - 2.0 * cone));
-        vLight += uVertexLightColor[i] * (max(dot(n, d), 0.0) * atten);
+        vLight += uVertexLight[3 * i + 1].rgb * (max(dot(n, d), 0.0) * atten);
     }
     vUV = aUV * uTexScale;
     float clear = exp(-uFogDensity * length(uCameraPos - world.xyz));  // 1 clear .. 0 all fog
