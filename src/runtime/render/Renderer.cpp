@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -79,6 +80,8 @@ bool Renderer::Init() {
         std::cerr << "Renderer: " << why << "; nothing is drawn\n";
         return false;
     }
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    softwareRasteriser_ = name && std::strstr(name, "llvmpipe");
     // The lit programs are built when a draw first needs one: a scene uses a few of them.
     blitProgram_ = BuildProgram(kFullscreenVertex, kBlitFragment, why);
     // Particles and the collider view build their programs when first drawn.
@@ -389,9 +392,20 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
             if (it->mesh) used.push_back(split(*it));
         WarmLitPrograms(used, target == 0);
     }
+    // The software rasteriser prepares draws on this thread and rasterises only what was flushed:
+    // handed over in parts, one part is rasterised while the next is prepared.
+    const size_t part = std::max(kMinDrawsPerPart, (drawables.size() + kDrawParts - 1) / kDrawParts);
+    const bool inParts = drawInParts && softwareRasteriser_;
+    size_t sincePart = 0;
+    scenePartsDrawn_ = 1;
     for (auto it = drawables.begin(); it != drawables.end(); ++it) {
         const Drawable& d = *it;
         if (!d.mesh) continue;
+        if (inParts && sincePart++ == part) {
+            glFlush();
+            sincePart = 1;
+            ++scenePartsDrawn_;
+        }
         if (it == firstClear) SeeThroughState();
         const int index = split(d);
         if (warmUp_) Claim(LitKey(index, target == 0));

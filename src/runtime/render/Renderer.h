@@ -71,6 +71,7 @@ public:
     bool gentleFlicker = false; // flash reduction: lamps flicker softly, without drop-outs
     bool gentleLook = false;    // flash reduction: a camera's tint and vignette at half strength
     bool debugShapes = false;   // every collider as lines: statics grey, triggers yellow, bodies cyan
+    bool drawInParts = true;    // on a software rasteriser, the view's draws flushed in parts
     std::string textureCache;   // file of the generated surface textures; empty: made at every start
     // Metres: a light at least this far from all of a draw lights it at its vertices (the largest
     // triangle of a flat face is 1.25 m across; from here on a light is smooth across it).
@@ -85,6 +86,8 @@ public:
     FrameStats& Stats() { return stats_; }
     // Frames whose 3D view was drawn (one under an opaque cover is not).
     int ViewsDrawn() const { return viewsDrawn_; }
+    // On a software rasteriser the view's draws go to it in parts (see DrawScene); these are how many, last view.
+    int ScenePartsDrawn() const { return scenePartsDrawn_; }
 
 private:
     struct GpuMesh {
@@ -199,6 +202,11 @@ private:
     bool litBroken_[kLitPrograms] = {};
     uint64_t litFrame_[kLitPrograms] = {};  // the frame whose shared uniforms it holds
     uint64_t drawnFrames_ = 0;
+    // A rasteriser that bins every draw and starts only when flushed (llvmpipe): the view's draws
+    // go to it in about kDrawParts parts, none under kMinDrawsPerPart draws.
+    static constexpr size_t kDrawParts = 4, kMinDrawsPerPart = 32;
+    bool softwareRasteriser_ = false;
+    int scenePartsDrawn_ = 0;
     GLuint blitProgram_ = 0, aaProgram_ = 0, particleProgram_ = 0, lineProgram_ = 0, lookProgram_ = 0;
     GLuint emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
     GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
