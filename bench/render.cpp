@@ -274,6 +274,43 @@ void BM_ScenePass(benchmark::State& state) {
     state.counters["x_floor"] = t.mean / floor.mean;
 }
 
+// "MainGame" at 1280x720, the default quality and a fixed render scale (percent), frames taken in
+// turn with the view's draws handed to the software rasteriser in parts and in one, so both see
+// the same machine load: p50 and p99 of each, and the ratio of their means.
+void BM_ViewInParts(benchmark::State& state) {
+    Run run(1280, 720, "MainGame", true);
+    Renderer& renderer = run.Display().GetRenderer();
+    renderer.dynamicResolution = false;
+    Engine& engine = *run.runtime->engine;
+    for (float t = 0; t < kBannerSeconds; t += 8 * kFrameSeconds) engine.Frame(8 * kFrameSeconds);
+    run.Display().SetRenderScale(float(state.range(0)) / 100.0f);
+    for (int i = 0; i < 30; ++i) engine.Frame(kFrameSeconds);
+    std::vector<double> ms[2];
+    bool inParts = false;
+    int parts = 0;
+    for (auto _ : state) {
+        inParts = !inParts;
+        renderer.drawInParts = inParts;
+        const auto t0 = std::chrono::steady_clock::now();
+        engine.Frame(kFrameSeconds);
+        glFinish();
+        ms[inParts].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        if (inParts) parts = renderer.ScenePartsDrawn();
+    }
+    double mean[2];
+    for (int i : {0, 1}) {
+        mean[i] = std::accumulate(ms[i].begin(), ms[i].end(), 0.0) / double(ms[i].size());
+        std::sort(ms[i].begin(), ms[i].end());
+    }
+    auto p = [&](int i, double q) { return ms[i][std::min(ms[i].size() - 1, size_t(q * double(ms[i].size())))]; };
+    state.counters["parts_p50"] = p(1, 0.5);
+    state.counters["parts_p99"] = p(1, 0.99);
+    state.counters["one_p50"] = p(0, 0.5);
+    state.counters["one_p99"] = p(0, 0.99);
+    state.counters["parts_x_one"] = mean[1] / mean[0];
+    state.counters["parts_drawn"] = parts;
+}
+
 // The fixture room against the empty frame. Arguments as BM_Frame's.
 void BM_RoomFrame(benchmark::State& state) {
     const int w = int(state.range(0)), h = int(state.range(1)), q = int(state.range(2));
@@ -294,6 +331,7 @@ BENCHMARK(BM_GameFrame)->Args({1280, 720, -1, -1})->Args({1280, 720, -1, 0})->Ar
     ->Args({1280, 720, 0, -1})->Args({640, 360, 0, -1})->Args({1280, 720, 1, 100})->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildingFrame)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScenePass)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewInParts)->Arg(50)->Arg(100)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomFrame)->Args({1280, 720, -1})->Args({640, 360, -1})->Args({1280, 720, 0})->Args({1280, 720, 1})->Args({1280, 720, 2})
     ->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

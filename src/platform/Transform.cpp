@@ -1,6 +1,7 @@
 #include "Transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "GameObject.h"
@@ -21,12 +22,32 @@ glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
     m[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
     return m;
 }
+// Whether the pose only shifts: no turn and no scale, to the bit (a -0 would change a product's sign).
+bool OnlyShifts(const Quat& q, const Vec3& s) {
+    static const Quat none(1.0f, 0.0f, 0.0f, 0.0f);
+    return std::memcmp(&q, &none, sizeof q) == 0 && s == Vec3(1.0f);
+}
+
+// AffineProduct(a, LocalMatrix(p, no turn, no scale)): the local matrix's ones and zeros put in
+// by hand, so the same products are summed in the same order and every bit comes out the same.
+glm::mat4 ShiftedProduct(const glm::mat4& a, const Vec3& p) {
+    glm::mat4 m;
+    m[0] = a[0] + a[1] * 0.0f + a[2] * 0.0f;
+    m[1] = a[0] * 0.0f + a[1] + a[2] * 0.0f;
+    m[2] = a[0] * 0.0f + a[1] * 0.0f + a[2];
+    m[3] = a[0] * p.x + a[1] * p.y + a[2] * p.z + a[3];
+    return m;
+}
 }  // namespace
 
 const glm::mat4& Transform::WorldMatrix() const {
     if (!worldCached_) {
-        const glm::mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
-        world_ = parent_ ? AffineProduct(parent_->WorldMatrix(), local) : local;
+        if (parent_ && OnlyShifts(localRotation_, localScale_)) {
+            world_ = ShiftedProduct(parent_->WorldMatrix(), localPosition_);
+        } else {
+            const glm::mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
+            world_ = parent_ ? AffineProduct(parent_->WorldMatrix(), local) : local;
+        }
         worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
         worldCached_ = true;
     }

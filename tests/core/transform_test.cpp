@@ -1,7 +1,9 @@
 // Transforms: world pose through parents, re-parenting that keeps the world pose, Euler angles.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <random>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -131,6 +133,48 @@ TEST(Transform, CachedWorldPoseFollowsEveryChangeAbove) {
     const uint64_t still = leaf.WorldVersion();
     (void)leaf.WorldMatrix();
     EXPECT_EQ(leaf.WorldVersion(), still) << "reading the pose is not a change";
+}
+
+// The world matrix as built for every child: local = translate * rotate * scale, then the
+// parent's matrix times it, summed column by column in this order.
+glm::mat4 FullWorld(const glm::mat4& parent, const Vec3& p, const Quat& q, const Vec3& s) {
+    const glm::mat3 r = glm::mat3_cast(q);
+    const glm::mat4 b(glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f), glm::vec4(r[2] * s.z, 0.0f), glm::vec4(p, 1.0f));
+    glm::mat4 m;
+    for (int j = 0; j < 3; ++j) m[j] = parent[0] * b[j][0] + parent[1] * b[j][1] + parent[2] * b[j][2];
+    m[3] = parent[0] * b[3][0] + parent[1] * b[3][1] + parent[2] * b[3][2] + parent[3];
+    return m;
+}
+
+// A child that only shifts (as a trap's blade below its swinging arm) takes a shorter way to its
+// world matrix; over many random parents (turned by negative angles, so with -0 in them, mirrored,
+// scaled) it is the full product to the bit.
+TEST(Transform, AChildThatOnlyShiftsHasTheFullProductsWorldMatrixToTheBit) {
+    MemoryPrefs prefs;
+    Time time;
+    Services services;
+    services.time = &time;
+    Scene scene("t", services);
+    Transform& root = scene.CreateObject("root").GetTransform();
+    Transform& arm = scene.CreateObject("arm").GetTransform();
+    Transform& blade = scene.CreateObject("blade").GetTransform();
+    arm.SetParent(&root, false);
+    blade.SetParent(&arm, false);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    const auto angle = [&](int i) { return i % 3 == 0 ? 0.0f : 180.0f * u(rng); };
+    int differ = 0;
+    for (int i = 0; i < 300000; ++i) {
+        root.SetLocalPosition(50.0f * Vec3(u(rng), u(rng), u(rng)));
+        root.SetLocalEuler({angle(i), angle(i / 3), angle(i / 9)});
+        root.SetLocalScale(i % 5 ? Vec3(1.0f) : Vec3(u(rng), u(rng), 2.0f * u(rng)));
+        arm.SetLocalPosition(i % 7 ? 2.0f * Vec3(u(rng), u(rng), u(rng)) : Vec3(0.0f));
+        arm.SetLocalEuler({0, 0, 90.0f * u(rng)});
+        blade.SetLocalPosition(i % 2 ? Vec3(0.0f, -1.75f, 0.0f) : 3.0f * Vec3(u(rng), u(rng), u(rng)));
+        const glm::mat4 want = FullWorld(arm.WorldMatrix(), blade.LocalPosition(), blade.LocalRotation(), blade.LocalScale());
+        if (std::memcmp(&want, &blade.WorldMatrix(), sizeof want)) ++differ;
+    }
+    EXPECT_EQ(differ, 0);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // volumes; disabled or deactivated colliders drop their overlaps with no notice.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <random>
 
 #include "physics_support.h"
+#include "runtime/physics/Entry.h"
 
 namespace {
 
@@ -276,6 +279,35 @@ TEST(Triggers, ASweepingVolumeMeetsTheBodyOnTheStepsItsShapeOverlaps) {
         }
         const float gap = std::abs(x) - 1.4f;  // cube half-width plus capsule radius
         if (std::abs(gap) > 0.02f) EXPECT_EQ(inside, gap < 0.0f) << "zone at x = " << x;
+    }
+}
+
+// A moving trigger's box is worked out from the half box its shape has unturned: over many
+// random poses it is the very box, to the bit, that the shape's own getAabb gives.
+TEST(Triggers, TheBoxFromTheUnturnedHalfIsTheShapesOwnToTheBit) {
+    using namespace physics_detail;
+    btBoxShape thin(btVector3(0.4f, 0.25f, 0.01f));
+    thin.setMargin(0.005f);  // as thin boxes keep their size
+    btBoxShape box(btVector3(0.4f, 0.25f, 0.15f));
+    btCapsuleShape capsule(0.3f, 1.2f);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    for (const btCollisionShape* shape : {static_cast<const btCollisionShape*>(&box), static_cast<const btCollisionShape*>(&thin),
+                                          static_cast<const btCollisionShape*>(&capsule)}) {
+        const btVector3 half = UnturnedHalf(*shape);
+        int differ = 0;
+        for (int i = 0; i < 200000; ++i) {
+            btQuaternion q(unit(rng), unit(rng), unit(rng), unit(rng));
+            if (i % 4 == 0) q = btQuaternion(btVector3(0, 0, 1), 3.0f * unit(rng));  // a turn about one axis, as a swing
+            if (q.length2() < 1e-6f) continue;
+            const float reach = i % 2 ? 1.0f : 300.0f;  // near the origin the last bits of the extent show
+            const btTransform t(q.normalized(), reach * btVector3(unit(rng), unit(rng), unit(rng)));
+            btVector3 low, high, ownLow, ownHigh;
+            TurnedBox(half, t, low, high);
+            shape->getAabb(t, ownLow, ownHigh);
+            if (std::memcmp(&low, &ownLow, 3 * sizeof(float)) || std::memcmp(&high, &ownHigh, 3 * sizeof(float))) ++differ;
+        }
+        EXPECT_EQ(differ, 0) << shape->getName();
     }
 }
 

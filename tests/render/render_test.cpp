@@ -101,6 +101,18 @@ TEST(OffscreenRender, AntiAliasingPassSmoothsEdgesOnlySlightly) {
     EXPECT_LT(d.farFraction, 0.05);
 }
 
+// llvmpipe rasterises only what was flushed: the view goes to it in parts, so one part is drawn
+// while the next is prepared. The picture is the one drawn in one part.
+TEST(OffscreenRender, TheViewGoesToTheSoftwareRasteriserInPartsWithTheSamePicture) {
+    OffscreenRun parts, whole;
+    whole.GetRenderer().drawInParts = false;
+    const Image8 inParts = RenderRoom(parts);
+    const Image8 inOne = RenderRoom(whole);
+    EXPECT_GT(parts.GetRenderer().ScenePartsDrawn(), 1);
+    EXPECT_EQ(whole.GetRenderer().ScenePartsDrawn(), 1);
+    EXPECT_EQ(inParts.rgba, inOne.rgba);
+}
+
 TEST(OffscreenRender, ShaderThatDoesNotCompileSwitchesThePassOff) {
     OffscreenRun plain;
     const Image8 off = RenderRoom(plain, [](Scene& s) { s.MainCamera()->antiAliasing = false; });

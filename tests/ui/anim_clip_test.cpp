@@ -92,6 +92,35 @@ TEST(Animation, LoopFiresOncePerPassAndStandsStillAtTimeScaleZero) {
     EXPECT_TRUE(anim.IsPlaying("spin")) << "an unknown name does nothing";
 }
 
+// A track's value at every time a loop passes, in small steps, jumps and wraps: the pair of keys
+// around the time is found however far it moved (two keys at one time: the later one holds).
+TEST(Animation, ATrackIsSampledBetweenTheKeysAroundThePlayingTime) {
+    UiWorld w;
+    ASSERT_EQ(w.Load(R"({ "objects": [ { "name": "Arm", "components": [ { "type": "Animation", "clips": [
+        { "name": "wave", "length": 1, "loop": true, "tracks": [ { "property": "position", "keys":
+          [[0.1, 0, 0, 0], [0.2, 1, 0, 0], [0.2, 5, 1, 0], [0.5, 2, 3, 0], [0.9, -1, 0, 4], [0.95, 0, 0, 0]] } ] } ] } ] } ] })"),
+              "");
+    auto& anim = w.Get<ClipAnimation>("Arm");
+    const auto& keys = anim.Clips()[0].tracks[0].keys;
+    const auto expected = [&](float t) {
+        if (t <= keys.front().time) return Vec3(keys.front().value);
+        if (t >= keys.back().time) return Vec3(keys.back().value);
+        size_t next = 0;
+        while (keys[next].time <= t) ++next;
+        const auto& a = keys[next - 1];
+        const auto& b = keys[next];
+        return Vec3(glm::mix(a.value, b.value, (t - a.time) / (b.time - a.time)));
+    };
+    std::vector<float> steps(40, 0.01f);
+    for (float s : {0.3f, 0.003f, 0.003f, 0.45f, 2.5f, 0.0f, 0.049f, 0.7f}) steps.push_back(s);
+    for (int i = 0; i < 30; ++i) steps.push_back(0.07f);
+    anim.Play("wave");
+    for (float s : steps) {
+        anim.Advance(s);
+        EXPECT_EQ(w.Obj("Arm").GetTransform().LocalPosition(), expected(anim.PlayTime())) << "at " << anim.PlayTime() << " s";
+    }
+}
+
 const char* kTip = R"({ "objects": [
   { "name": "Tip", "active": false, "components": [
       { "type": "Image", "color": [0, 0, 0, 0.3] },

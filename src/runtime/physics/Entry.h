@@ -24,8 +24,23 @@ inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btTransform ToBt(const Quat& q, const Vec3& p) { return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(p)); }
 
+// The box a box or capsule shape gives itself at pose t, from its half box when unturned: the
+// sums Bullet's own getAabb makes, without reading the shape (a cache miss every step).
+inline btVector3 UnturnedHalf(const btCollisionShape& shape) {
+    btVector3 low, high;
+    shape.getAabb(btTransform::getIdentity(), low, high);
+    return high;
+}
+inline void TurnedBox(const btVector3& half, const btTransform& t, btVector3& low, btVector3& high) {
+    const btMatrix3x3 b = t.getBasis().absolute();
+    const btVector3 extent = half.dot3(b[0], b[1], b[2]);
+    low = t.getOrigin() - extent;
+    high = t.getOrigin() + extent;
+}
+
 }  // namespace physics_detail
 
+// What a moving collider reads every step comes first, together, before Bullet's large object.
 struct BulletPhysics::Entry {
     Collider* collider = nullptr;
     uint32_t index = 0;
@@ -34,14 +49,6 @@ struct BulletPhysics::Entry {
     bool moving = false;  // trigger or body: ray casts sync it first
     bool inWorld = false;
     bool changed = false;  // waiting in changed_
-    ColliderPose pose;    // as last given to Bullet
-    // A plain trigger's box in the broadphase: its shape's box stretched along its last motion.
-    // While the shape's box stays inside, the broadphase is not told of the move.
-    bool boxed = false;
-    btVector3 boxLow, boxHigh;
-    uint64_t posedAt = 0;  // the physics' pose count when Bullet last got a new pose or shape for it
-    btCollisionObject object;
-    std::unique_ptr<btCollisionShape> shape;
     // The transform's world version and the collider's own size when it was last posed. While
     // they hold the collider has not moved.
     uint64_t worldVersion = 0;
@@ -49,6 +56,15 @@ struct BulletPhysics::Entry {
     Vec3 size{0.0f};
     float radius = 0.0f;
     float height = 0.0f;
+    ColliderPose pose;    // as last given to Bullet
+    uint64_t posedAt = 0;  // the physics' pose count when Bullet last got a new pose or shape for it
+    // A plain trigger's box in the broadphase: its shape's box stretched along its last motion.
+    // While the shape's box stays inside, the broadphase is not told of the move.
+    bool boxed = false;
+    btVector3 boxLow, boxHigh;
+    btVector3 half;  // the shape's own box at no turn, half of it
+    std::unique_ptr<btCollisionShape> shape;
+    btCollisionObject object;
 
     bool Unchanged() const {
         return collider->Object().GetTransform().WorldVersion() == worldVersion && collider->Center() == center &&
@@ -73,5 +89,6 @@ struct BulletPhysics::Entry {
             shape = std::make_unique<btCapsuleShape>(pose.radius, pose.height - 2.0f * pose.radius);
         }
         object.setCollisionShape(shape.get());
+        half = physics_detail::UnturnedHalf(*shape);
     }
 };

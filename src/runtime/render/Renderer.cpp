@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -43,6 +44,7 @@ Renderer::Renderer(std::function<Resolution()> drawableSize, std::function<void(
     : drawableSize_(std::move(drawableSize)), present_(std::move(present)), aaShader_(kAntiAliasingFragment) {}
 
 Renderer::~Renderer() {
+    EndWarmUp(true);
     if (!ready_) return;
     ClearStaticBatches();
     for (auto& [key, m] : meshes_)
@@ -78,6 +80,8 @@ bool Renderer::Init() {
         std::cerr << "Renderer: " << why << "; nothing is drawn\n";
         return false;
     }
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    softwareRasteriser_ = name && std::strstr(name, "llvmpipe");
     // The lit programs are built when a draw first needs one: a scene uses a few of them.
     blitProgram_ = BuildProgram(kFullscreenVertex, kBlitFragment, why);
     // Particles and the collider view build their programs when first drawn.
@@ -163,7 +167,7 @@ GLuint Renderer::LitProgram(int n) {
     lit_[n] = {at("uModel"),     at("uViewProj"), at("uNormalMatrix"), at("uColor"),     at("uEmissive"),
                at("uTex"),       at("uTexScale"), at("uAmbient"),      at("uFogColor"),  at("uFogDensity"),
                at("uCameraPos"), at("uLightPos"), at("uLightColor"),   at("uLightCone"),  at("uEncode"),
-               at("uVertexLights"), at("uVertexLightPos"), at("uVertexLightColor"), at("uVertexLightCone")};
+               at("uVertexLights"), at("uVertexLight")};
     return p;
 }
 
@@ -267,6 +271,22 @@ void Renderer::Collect(const Scene& scene, std::vector<Drawable>& out) {
     }
 }
 
+void Renderer::SceneState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // meshes wind so that cross(b - a, c - a) is the outward normal; clockwise on screen in a left-handed view
+    glDisable(GL_BLEND);
+}
+
+void Renderer::SeeThroughState() {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // the picture stays opaque
+    glDepthMask(GL_FALSE);
+}
+
 void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& time, int width, int height) {
     const Transform& eye = camera.GetTransform();
     const Vec3 eyePos = eye.Position();
@@ -330,12 +350,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
         return false;
     });
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);  // meshes wind so that cross(b - a, c - a) is the outward normal; clockwise on screen in a left-handed view
-    glDisable(GL_BLEND);
+    SceneState();
     ++drawnFrames_;
     glActiveTexture(GL_TEXTURE0);
 
@@ -344,20 +359,14 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
     auto firstClear = std::stable_partition(drawables.begin(), drawables.end(), [](const Drawable& d) { return !d.seeThrough; });
     std::sort(drawables.begin(), firstClear, [&](const Drawable& a, const Drawable& b) { return depth(a) < depth(b); });
     std::sort(firstClear, drawables.end(), [&](const Drawable& a, const Drawable& b) { return depth(a) > depth(b); });
-    Vec4 pos[kMaxLights], cone[kMaxLights], farPos[kMaxLights], farCone[kMaxLights];
-    Vec3 color[kMaxLights], farColor[kMaxLights];
-    for (auto it = drawables.begin(); it != drawables.end(); ++it) {
-        const Drawable& d = *it;
-        if (!d.mesh) continue;
-        if (it == firstClear) {
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // the picture stays opaque
-            glDepthMask(GL_FALSE);
-        }
-        // Only the chosen lights whose range reaches this drawable's box; those far from all of
-        // it are lit per vertex.
-        int n = 0, far = 0;
-        bool spots = false;
+    Vec4 pos[kMaxLights], cone[kMaxLights], farLights[3 * kMaxLights];  // far: position, colour, cone each
+    Vec3 color[kMaxLights];
+    int n = 0, far = 0;
+    bool spots = false;
+    // Only the chosen lights whose range reaches this drawable's box; those far from all of it
+    // are lit per vertex.
+    auto split = [&](const Drawable& d) {
+        n = 0, far = 0, spots = false;
         for (int i = 0; i < count; ++i) {
             const Lit& l = lights[i];
             const Vec3 nearest = glm::clamp(Vec3(l.pos), d.centre - d.extent, d.centre + d.extent);
@@ -365,7 +374,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
             if (away >= l.pos.w) continue;
             const Vec4 at(Vec3(l.pos), 1.0f / (l.pos.w * l.pos.w));
             if (away >= vertexLightDistance) {
-                farPos[far] = at, farColor[far] = l.color, farCone[far] = l.cone;
+                farLights[3 * far] = at, farLights[3 * far + 1] = Vec4(l.color, 0.0f), farLights[3 * far + 2] = l.cone;
                 ++far;
                 continue;
             }
@@ -373,7 +382,33 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
             spots |= l.cone != Vec4(0, 0, 0, 1);
             ++n;
         }
-        const int index = LitIndex(n, spots, encode);
+        return LitIndex(n, spots, encode);
+    };
+    GLint target = 0;
+    if (warmUp_) {
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+        std::vector<int> used;
+        for (auto it = drawables.begin(); it != firstClear; ++it)
+            if (it->mesh) used.push_back(split(*it));
+        WarmLitPrograms(used, target == 0);
+    }
+    // The software rasteriser prepares draws on this thread and rasterises only what was flushed:
+    // handed over in parts, one part is rasterised while the next is prepared.
+    const size_t part = std::max(kMinDrawsPerPart, (drawables.size() + kDrawParts - 1) / kDrawParts);
+    const bool inParts = drawInParts && softwareRasteriser_;
+    size_t sincePart = 0;
+    scenePartsDrawn_ = 1;
+    for (auto it = drawables.begin(); it != drawables.end(); ++it) {
+        const Drawable& d = *it;
+        if (!d.mesh) continue;
+        if (inParts && sincePart++ == part) {
+            glFlush();
+            sincePart = 1;
+            ++scenePartsDrawn_;
+        }
+        if (it == firstClear) SeeThroughState();
+        const int index = split(d);
+        if (warmUp_) Claim(LitKey(index, target == 0));
         const GLuint program = LitProgram(index);
         if (!program) continue;
         const LitUniforms& u = lit_[index];
@@ -389,11 +424,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
             if (encode) glUniform1f(u.encode, 0.5f / gamma_);  // linear to display, with the brightness
         }
         glUniform1i(u.vertexLights, far);
-        if (far > 0) {
-            glUniform4fv(u.vertexLightPos, far, glm::value_ptr(farPos[0]));
-            glUniform3fv(u.vertexLightColor, far, glm::value_ptr(farColor[0]));
-            glUniform4fv(u.vertexLightCone, far, glm::value_ptr(farCone[0]));
-        }
+        if (far > 0) glUniform4fv(u.vertexLight, 3 * far, glm::value_ptr(farLights[0]));
         if (n > 0) {
             glUniform4fv(u.lightPos, n, glm::value_ptr(pos[0]));
             glUniform3fv(u.lightColor, n, glm::value_ptr(color[0]));

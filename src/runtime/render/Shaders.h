@@ -4,6 +4,9 @@
 
 #include "runtime/render/Presentation.h"
 
+// Vertex emissive is stored as a fraction of this (the ward's brightest glow is 3).
+constexpr float kEmissiveRange = 4.0f;
+
 // What is the same across a triangle is worked out per vertex: the tint and emissive in linear
 // space, with the fog folded in (a part's colour is the same at all its vertices, so this is the
 // per-pixel result exactly). So are the ambient and the lights far from the draw: at a few metres
@@ -25,9 +28,9 @@ uniform float uTexScale;
 uniform vec3 uFogColor;  // linear
 uniform vec3 uAmbient;   // linear
 uniform int uVertexLights;
-uniform vec4 uVertexLightPos[VERTEX_LIGHTS];    // as the fragment shader's
-uniform vec3 uVertexLightColor[VERTEX_LIGHTS];
-uniform vec4 uVertexLightCone[VERTEX_LIGHTS];
+// Per light its position, colour and cone, as the fragment shader's, in one array: a loop over
+// three arrays took the software rasteriser's compiler twice as long.
+uniform vec4 uVertexLight[3 * VERTEX_LIGHTS];
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
@@ -41,18 +44,19 @@ void main() {
     vec3 n = normalize(vNormal);
     vLight = uAmbient;
     for (int i = 0; i < uVertexLights; ++i) {
-        vec3 d = uVertexLightPos[i].xyz - world.xyz;
+        vec4 at = uVertexLight[3 * i], spot = uVertexLight[3 * i + 2];
+        vec3 d = at.xyz - world.xyz;
         float dist2 = dot(d, d);
-        float fall = max(1.0 - dist2 * uVertexLightPos[i].w, 0.0);
+        float fall = max(1.0 - dist2 * at.w, 0.0);
         float inv = inversesqrt(max(dist2, 1e-8));
-        float cone = clamp(uVertexLightCone[i].w - dot(d, uVertexLightCone[i].xyz) * inv, 0.0, 1.0);
+        float cone = clamp(spot.w - dot(d, spot.xyz) * inv, 0.0, 1.0);
         float atten = fall * fall * inv / (1.0 + dist2 * 0.25) * (cone * cone * (3.0 - 2.0 * cone));
-        vLight += uVertexLightColor[i] * (max(dot(n, d), 0.0) * atten);
+        vLight += uVertexLight[3 * i + 1].rgb * (max(dot(n, d), 0.0) * atten);
     }
     vUV = aUV * uTexScale;
     float clear = exp(-uFogDensity * length(uCameraPos - world.xyz));  // 1 clear .. 0 all fog
     vec3 tint = uColor.rgb * aColor.rgb;
-    vec3 glow = uEmissive + aEmissive;
+    vec3 glow = uEmissive + aEmissive * EMISSIVE_RANGE;
     vTint = vec4(tint * tint * clear, uColor.a * aColor.a);
     vAdd = glow * glow * clear + uFogColor * (1.0 - clear);
     gl_Position = uViewProj * world;
@@ -114,7 +118,9 @@ void main() {
 }
 )";
 // The lit vertex shader, with room for every light.
-inline std::string LitVertex() { return "#define VERTEX_LIGHTS " + std::to_string(kMaxLights) + "\n" + kLitVertex; }
+inline std::string LitVertex() {
+    return "#define VERTEX_LIGHTS " + std::to_string(kMaxLights) + "\n#define EMISSIVE_RANGE " + std::to_string(kEmissiveRange) + "\n" + kLitVertex;
+}
 // The lit fragment shader for a given light count, with or without spot cones, with the square
 // root (encode false) or a power as its last step.
 inline std::string LitFragment(int lights, bool spots, bool encode = false) {

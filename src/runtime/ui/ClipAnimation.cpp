@@ -75,11 +75,17 @@ bool ParseTrack(const json& j, GameObject& owner, ClipAnimation::Track& out, std
     return true;
 }
 
-Vec4 Sample(const ClipAnimation::Track& tr, float t) {
+Vec4 Sample(ClipAnimation::Track& tr, float t) {
     const auto& keys = tr.keys;
     if (t <= keys.front().time) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const ClipAnimation::Key& k) { return x < k.time; });
+    // The first key after t. Frame to frame the time moves on a little: try the last one first.
+    const auto after = [&](size_t i) { return i < keys.size() && keys[i - 1].time <= t && t < keys[i].time; };
+    if (!after(tr.next)) {
+        if (after(tr.next + 1)) ++tr.next;
+        else tr.next = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const ClipAnimation::Key& k) { return x < k.time; }) - keys.begin();
+    }
+    auto next = keys.begin() + tr.next;
     auto prev = next - 1;
     if (tr.property == ClipAnimation::Property::Active) return prev->value;  // a flag steps
     const float span = next->time - prev->time;
@@ -251,7 +257,7 @@ bool ClipAnimation::FireUpTo(float t) {
 
 void ClipAnimation::Advance(float seconds) {
     if (!playing_) return;
-    const Clip& c = clips_[current_];
+    Clip& c = clips_[current_];
     float t = time_ + seconds * c.speed;
     if (c.loop) {
         // Each pass to the end fires the rest of the events, then the clip starts over.
@@ -273,8 +279,8 @@ void ClipAnimation::Advance(float seconds) {
     if (ended) playing_ = false;
 }
 
-void ClipAnimation::Apply(const Clip& c, float t) {
-    for (const Track& tr : c.tracks) {
+void ClipAnimation::Apply(Clip& c, float t) {
+    for (Track& tr : c.tracks) {
         const Vec4 v = Sample(tr, t);
         Transform& x = tr.target->GetTransform();
         switch (tr.property) {

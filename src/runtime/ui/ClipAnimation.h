@@ -24,6 +24,7 @@ public:
         GameObject* target = nullptr;  // the object or a child
         Property property = Property::Position;
         std::vector<Key> keys;         // ascending time
+        size_t next = 1;               // the key after the playing time when last sampled
     };
     struct Event {
         float time = 0.0f;
@@ -65,7 +66,7 @@ private:
     const Clip* Find(const std::string& name) const;
     void Start(int index);
     bool FireUpTo(float t);  // false when an event restarted playback
-    void Apply(const Clip& c, float t);
+    void Apply(Clip& c, float t);
 
     std::vector<Clip> clips_;
     bool playOnStart_ = false;
