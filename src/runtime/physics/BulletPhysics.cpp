@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "platform/Behaviour.h"
@@ -179,7 +180,8 @@ void BulletPhysics::UpdateTriggerBox(Entry& e, const Vec3& motion) {
     const bool inside = e.boxed && low.x() >= e.boxLow.x() && low.y() >= e.boxLow.y() && low.z() >= e.boxLow.z() &&
                         high.x() <= e.boxHigh.x() && high.y() <= e.boxHigh.y() && high.z() <= e.boxHigh.z();
     // The same box again keeps it among the moving ones, so it is not refitted into the still set.
-    if (inside) return broadphase_->setAabb(e.object.getBroadphaseHandle(), e.boxLow, e.boxHigh, dispatcher_.get());
+    btBroadphaseProxy* proxy = e.object.getBroadphaseHandle();
+    if (inside) return broadphase_->setAabb(proxy, e.boxLow, e.boxHigh, dispatcher_.get());
     Vec3 lead = motion * kLeadSteps;
     if (glm::length(lead) > kMostLeadMetres) lead *= kMostLeadMetres / glm::length(lead);
     const btVector3 ahead = ToBt(lead), slack(kBoxSlackMetres, kBoxSlackMetres, kBoxSlackMetres);
@@ -190,7 +192,12 @@ void BulletPhysics::UpdateTriggerBox(Entry& e, const Vec3& motion) {
     e.boxHigh.setMax(high + ahead);
     e.boxHigh += slack;
     e.boxed = true;
-    broadphase_->setAabb(e.object.getBroadphaseHandle(), e.boxLow, e.boxHigh, dispatcher_.get());
+    broadphase_->setAabb(proxy, e.boxLow, e.boxHigh, dispatcher_.get());
+    // The tree holds the box with its margin round it: the shape may go on to that box before
+    // the tree is told again, so it is re-fitted (and checked against its neighbours) less often.
+    const btDbvtVolume& held = static_cast<btDbvtProxy*>(proxy)->leaf->volume;
+    e.boxLow = held.Mins();
+    e.boxHigh = held.Maxs();
 }
 
 void BulletPhysics::Watch::ObjectChanged(GameObject&) {
