@@ -13,6 +13,7 @@
 #include "runtime/render/Mesh.h"
 #include "runtime/render/Model.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/render/Shaders.h"
 #include "runtime/render/TextureCache.h"
 #include "runtime/render/Textures.h"
 
@@ -47,24 +48,29 @@ const Renderer::GpuMesh* Renderer::Uploaded(GpuMesh& mesh, const MeshData& data)
 }
 
 Renderer::GpuMesh Renderer::Upload(const MeshData& data) {
-    // What the driver keeps is packed: normals and colours as 16-bit fractions, indices as 16 bits
-    // when they fit (48 bytes a vertex instead of 60: the ward's batches hold 178,000 vertices).
+    // What the driver keeps is packed: normals in 10 bits a component, colours in 8, emissive in
+    // 10 over 0..kEmissiveRange, indices in 16 bits when they fit (32 bytes a vertex instead of
+    // 60: the ward's batches hold 178,000 vertices).
     struct Packed {
         float position[3];
-        int16_t normal[4];
+        uint32_t normal;  // signed 2_10_10_10, w unused
         float uv[2];
-        uint16_t color[4];
-        float emissive[3];
+        uint8_t color[4];
+        uint32_t emissive;  // unsigned 2_10_10_10, w unused
     };
-    static_assert(sizeof(Packed) == 48);
-    const auto fraction = [](float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); };
-    const auto unit = [](float v) { return static_cast<uint16_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f)); };
+    static_assert(sizeof(Packed) == 32);
+    const auto signed10 = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f)) & 0x3ffu; };
+    const auto unsigned10 = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 1023.0f)); };
+    const auto unit8 = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     std::vector<Packed> vertices(static_cast<size_t>(data.VertexCount()));
     for (size_t i = 0; i < vertices.size(); ++i) {
         const float* v = &data.vertices[i * MeshData::kFloatsPerVertex];
-        vertices[i] = {{v[0], v[1], v[2]},   {fraction(v[3]), fraction(v[4]), fraction(v[5]), 0},
-                       {v[6], v[7]},         {unit(v[8]), unit(v[9]), unit(v[10]), unit(v[11])},
-                       {v[12], v[13], v[14]}};
+        const float e = 1.0f / kEmissiveRange;
+        vertices[i] = {{v[0], v[1], v[2]},
+                       signed10(v[3]) | signed10(v[4]) << 10 | signed10(v[5]) << 20,
+                       {v[6], v[7]},
+                       {unit8(v[8]), unit8(v[9]), unit8(v[10]), unit8(v[11])},
+                       unsigned10(v[12] * e) | unsigned10(v[13] * e) << 10 | unsigned10(v[14] * e) << 20};
     }
     GpuMesh m;
     glGenVertexArrays(1, &m.vao);
@@ -87,30 +93,33 @@ Renderer::GpuMesh Renderer::Upload(const MeshData& data) {
         glEnableVertexAttribArray(a);
         glVertexAttribPointer(a, size, type, normalized ? GL_TRUE : GL_FALSE, sizeof(Packed), reinterpret_cast<void*>(offset));
     };
+    // The 10-bit kinds take four components; the shader reads three.
     attribute(0, 3, GL_FLOAT, false, offsetof(Packed, position));
-    attribute(1, 3, GL_SHORT, true, offsetof(Packed, normal));
+    attribute(1, 4, GL_INT_2_10_10_10_REV, true, offsetof(Packed, normal));
     attribute(2, 2, GL_FLOAT, false, offsetof(Packed, uv));
-    attribute(3, 4, GL_UNSIGNED_SHORT, true, offsetof(Packed, color));
-    attribute(4, 3, GL_FLOAT, false, offsetof(Packed, emissive));
+    attribute(3, 4, GL_UNSIGNED_BYTE, true, offsetof(Packed, color));
+    attribute(4, 4, GL_UNSIGNED_INT_2_10_10_10_REV, true, offsetof(Packed, emissive));
     glBindVertexArray(0);
     m.count = static_cast<GLsizei>(data.indices.size());
     return m;
 }
 
+GLuint Renderer::SurfaceTexture(int size, const uint8_t* rgba) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    TexImageWithMipmaps(GL_RGBA8, GL_RGBA, size, size, 4, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);  // half the cost of trilinear on a CPU rasteriser
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return t;
+}
+
 GLuint Renderer::TextureFor(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second;
-    auto upload = [&](const std::string& key, int size, const uint8_t* rgba) {
-        GLuint t = 0;
-        glGenTextures(1, &t);
-        glBindTexture(GL_TEXTURE_2D, t);
-        TexImageWithMipmaps(GL_RGBA8, GL_RGBA, size, size, 4, rgba);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);  // half the cost of trilinear on a CPU rasteriser
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        return textures_[key] = t;
-    };
+    auto upload = [&](const std::string& key, int size, const uint8_t* rgba) { return textures_[key] = SurfaceTexture(size, rgba); };
     if (!surfacesMade_) {
         // All at once, from the cache when it holds them: a scene uses most of them.
         surfacesMade_ = true;

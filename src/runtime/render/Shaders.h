@@ -4,6 +4,9 @@
 
 #include "runtime/render/Presentation.h"
 
+// Vertex emissive is stored as a fraction of this (the ward's brightest glow is 3).
+constexpr float kEmissiveRange = 4.0f;
+
 // What is the same across a triangle is worked out per vertex: the tint and emissive in linear
 // space, with the fog folded in (a part's colour is the same at all its vertices, so this is the
 // per-pixel result exactly). So are the ambient and the lights far from the draw: at a few metres
@@ -53,7 +56,7 @@ void main() {
     vUV = aUV * uTexScale;
     float clear = exp(-uFogDensity * length(uCameraPos - world.xyz));  // 1 clear .. 0 all fog
     vec3 tint = uColor.rgb * aColor.rgb;
-    vec3 glow = uEmissive + aEmissive;
+    vec3 glow = uEmissive + aEmissive * EMISSIVE_RANGE;
     vTint = vec4(tint * tint * clear, uColor.a * aColor.a);
     vAdd = glow * glow * clear + uFogColor * (1.0 - clear);
     gl_Position = uViewProj * world;
@@ -115,7 +118,9 @@ void main() {
 }
 )";
 // The lit vertex shader, with room for every light.
-inline std::string LitVertex() { return "#define VERTEX_LIGHTS " + std::to_string(kMaxLights) + "\n" + kLitVertex; }
+inline std::string LitVertex() {
+    return "#define VERTEX_LIGHTS " + std::to_string(kMaxLights) + "\n#define EMISSIVE_RANGE " + std::to_string(kEmissiveRange) + "\n" + kLitVertex;
+}
 // The lit fragment shader for a given light count, with or without spot cones, with the square
 // root (encode false) or a power as its last step.
 inline std::string LitFragment(int lights, bool spots, bool encode = false) {
