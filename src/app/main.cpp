@@ -181,6 +181,7 @@ int main(int argc, char** argv) {
     options.adaptiveResolution = !options.headless && !bot && options.script.empty() && options.screenshot.empty() &&
                                  replay.empty();
     options.backgroundAudio = options.adaptiveResolution;
+    options.shaderWarmUp = options.adaptiveResolution;
     auto runtime = CreateRuntime(options, *store);
     if (bot)
         runtime->driver = [&runtime, botOptions](ScriptContext& ctx) {

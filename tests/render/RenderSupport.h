@@ -15,13 +15,15 @@ struct OffscreenRun {
     std::unique_ptr<Runtime> runtime;
     WindowDisplay* display = nullptr;
 
-    OffscreenRun(int width = 1280, int height = 720) {
+    // warmUp: the first view's shaders built ahead on a second context, as a player's run does.
+    OffscreenRun(int width = 1280, int height = 720, bool warmUp = false) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         RunOptions o;
         o.headless = false;
         o.windowed = true;
         o.width = width;
         o.height = height;
+        o.shaderWarmUp = warmUp;
         runtime = std::make_unique<Runtime>(o);
         InstallUi(*runtime);
         InstallRender(*runtime);

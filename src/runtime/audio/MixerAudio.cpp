@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include <sys/mman.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,13 +47,17 @@ void Limit(int, void* stream, int bytes, void* limiter) {
     l.Process(static_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)) / l.Channels());
 }
 
+// After the mix: one wake of the stream reader for all the channels that read on.
+void ReadOn(int, void*, int, void* reader) { static_cast<StreamReader*>(reader)->WakeIfWanted(); }
+
 // A channel's first effect: its silent bytes become the clip's samples at the channel's place.
 void Widen(int, void* stream, int bytes, void* playing) {
     auto& p = *static_cast<MixerAudio::Playing*>(playing);
     if (!p.clip || p.clip->Frames() == 0) return;
     auto* out = static_cast<float*>(stream);
     const int frames = bytes / static_cast<int>(sizeof(float)) / p.channels;
-    p.clip->Read(p.at, p.loop, out, frames, p.channels, &p.window);
+    p.clip->Read(p.at, p.loop, out, frames, p.channels, p.ring);
+    if (p.ring && p.ring->Room()) p.reader->WantRead();
     for (int f = 0; f < frames; ++f)
         for (int c = 1; c < p.channels; ++c) out[f * p.channels + c] = out[f * p.channels];
 }
@@ -60,6 +66,7 @@ void Widen(int, void* stream, int bytes, void* playing) {
 
 MixerAudio::~MixerAudio() {
     if (!open_) return;
+    reader_->Stop();  // before the clips it reads go, and while the device it halts is open
     Mix_HaltChannel(-1);
     for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
@@ -90,6 +97,15 @@ bool MixerAudio::Open(std::string& notes) {
     driver_ = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
     owners_.assign(static_cast<size_t>(Mix_AllocateChannels(kChannels)), nullptr);
     playing_.assign(owners_.size(), Playing{});
+    // A channel whose file fails is halted (the reader checks under its lock that it still plays that sound).
+    const auto fromFile = [](int fd, void* to, size_t bytes, off_t at, bool wait) -> ssize_t {
+        if (wait) return pread(fd, to, bytes, at);
+        iovec span{to, bytes};
+        return preadv2(fd, &span, 1, at, RWF_NOWAIT);
+    };
+    reader_ = std::make_unique<StreamReader>(static_cast<int>(owners_.size()), read_ ? read_ : fromFile,
+                                             [](int channel) { Mix_HaltChannel(channel); });
+    Mix_RegisterEffect(MIX_CHANNEL_POST, &ReadOn, nullptr, reader_.get());
     return true;
 }
 
@@ -135,10 +151,19 @@ int MixerAudio::Start(const std::string& name, const std::string& path, bool loo
     Mix_UnregisterAllEffects(channel);
     Playing& p = playing_[channel];
     p.clip = &clips_[name], p.at = 0.0, p.loop = loop, p.channels = deviceChannels_;
-    p.window.first = p.window.count = 0;
+    if (p.clip->Streamed())
+        p.ring = &reader_->Begin(channel, *p.clip, loop), p.reader = reader_.get();
+    else
+        reader_->End(channel), p.ring = nullptr;
     Mix_RegisterEffect(channel, &Widen, nullptr, &playing_[channel]);
     SetMix(channel, volume, pan);
+    if (p.ring) reader_->Wake();  // now: the first frames should be there before the device asks
     if (Mix_PlayChannel(channel, chunks_[name], loop ? -1 : 0) != channel) return -1;
+    // A read that failed before the play began had no channel to halt yet.
+    if (p.ring && p.ring->Failed()) {
+        Mix_HaltChannel(channel);
+        return -1;
+    }
     owners_[channel] = owner;
     return channel;
 }
@@ -151,12 +176,14 @@ bool MixerAudio::Voices(int channel, const void* owner) const {
 void MixerAudio::Halt(int channel) {
     if (channel < 0 || channel >= static_cast<int>(owners_.size())) return;
     Mix_HaltChannel(channel);
+    reader_->End(channel);
     owners_[channel] = nullptr;
 }
 
 void MixerAudio::HaltAll() {
     if (!open_) return;
     Mix_HaltChannel(-1);
+    for (int channel = 0; channel < static_cast<int>(owners_.size()); ++channel) reader_->End(channel);
     std::fill(owners_.begin(), owners_.end(), nullptr);
 }
 

@@ -5,7 +5,8 @@
 // at its file's rate (a quarter of the device's float stereo, an eighth for a 22.05 kHz file) and
 // widened, and resampled, by the channel's first effect as it plays; the chunk SDL_mixer reads
 // only gives the clip's length. A clip longer than half a second is read from its file as
-// it plays (by the audio thread, from the page cache: the file is read ahead when it loads).
+// it plays, ahead of the audio thread by the stream reader's thread (the file is read ahead into
+// the page cache when it loads).
 #include <map>
 #include <memory>
 #include <set>
@@ -16,12 +17,14 @@
 #include "runtime/audio/AudioMixer.h"
 #include "runtime/audio/Limiter.h"
 #include "runtime/audio/Resample.h"
+#include "runtime/audio/StreamReader.h"
 
 struct Mix_Chunk;
 
 class MixerAudio : public AudioMixer {
 public:
-    MixerAudio() = default;
+    // read: how streamed clips' files are read (pread; a test's slow or failing one).
+    explicit MixerAudio(MonoClip::FileRead read = {}) : read_(std::move(read)) {}
     ~MixerAudio();
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
@@ -46,6 +49,8 @@ public:
     int PlayingChannels() const override;
     // The master bus limiter (runs on the audio thread; null until the device is open).
     const Limiter* MasterLimiter() const { return limiter_.get(); }
+    // Reads streamed clips ahead of the audio thread (null until the device is open).
+    StreamReader* Reader() { return reader_.get(); }
 
     // What a channel plays: the clip and how far in, in its own frames (written before it starts).
     struct Playing {
@@ -53,7 +58,8 @@ public:
         double at = 0.0;
         bool loop = false;
         int channels = 2;
-        MonoClip::Window window;  // a streamed clip's frames around its place
+        StreamRing* ring = nullptr;      // a streamed clip's frames around its place
+        StreamReader* reader = nullptr;  // woken when the ring has room
     };
 
 private:
@@ -66,6 +72,8 @@ private:
     std::vector<Playing> playing_;  // per channel
     std::string driver_;
     std::unique_ptr<Limiter> limiter_;
+    MonoClip::FileRead read_;
+    std::unique_ptr<StreamReader> reader_;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::vector<const void*> owners_;  // per channel
     std::set<std::string> failed_;     // clips whose file did not decode, reported once

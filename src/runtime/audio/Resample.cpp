@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -9,6 +10,8 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "runtime/audio/StreamReader.h"
 
 namespace {
 
@@ -22,13 +25,13 @@ MonoClip::~MonoClip() {
 
 MonoClip::MonoClip(MonoClip&& o) noexcept
     : samples(std::move(o.samples)), rate(o.rate), outRate(o.outRate), kernel(std::move(o.kernel)),
-      fd_(std::exchange(o.fd_, -1)), offset_(o.offset_), frames_(o.frames_) {}
+      path_(std::move(o.path_)), fd_(std::exchange(o.fd_, -1)), offset_(o.offset_), frames_(o.frames_) {}
 
 MonoClip& MonoClip::operator=(MonoClip&& o) noexcept {
     if (this != &o) {
         if (fd_ >= 0) close(fd_);
         samples = std::move(o.samples), rate = o.rate, outRate = o.outRate, kernel = std::move(o.kernel);
-        fd_ = std::exchange(o.fd_, -1), offset_ = o.offset_, frames_ = o.frames_;
+        path_ = std::move(o.path_), fd_ = std::exchange(o.fd_, -1), offset_ = o.offset_, frames_ = o.frames_;
     }
     return *this;
 }
@@ -40,7 +43,7 @@ bool MonoClip::Stream(const std::string& path, int64_t offset, int64_t frames, i
         return false;
     }
     if (fd_ >= 0) close(fd_);
-    fd_ = fd, offset_ = offset, frames_ = frames, rate = fileRate;
+    fd_ = fd, offset_ = offset, frames_ = frames, rate = fileRate, path_ = path;
     samples.clear();
     // Read ahead now, so the first reads as it plays come from memory.
     posix_fadvise(fd_, offset_, frames_ * 2, POSIX_FADV_WILLNEED);
@@ -79,39 +82,43 @@ size_t MonoClip::OutFrames() const {
     return static_cast<size_t>(std::ceil(double(Frames()) * outRate / rate));
 }
 
-void MonoClip::Fill(Window& w, int64_t first, bool loop) const {
-    const int64_t n = frames_, cap = static_cast<int64_t>(w.frames.size());
-    w.first = first, w.count = cap;
-    int64_t done = 0;
-    while (done < cap) {
+bool MonoClip::ReadFile(int64_t first, int64_t count, bool loop, int16_t* to, const FileRead& read, int& error,
+                        bool wait) const {
+    const int64_t n = frames_;
+    for (int64_t done = 0; done < count;) {
         int64_t i = first + done;
-        if (loop) i = ((i % n) + n) % n;
-        int64_t run = cap - done;
+        if (loop && n > 0) i = ((i % n) + n) % n;
+        int64_t run = count - done;
         if (i < 0) run = std::min(run, -i);
-        else if (i >= n) run = cap - done;
-        else run = std::min(run, n - i);
-        int16_t* to = &w.frames[static_cast<size_t>(done)];
-        size_t got = 0;
+        else if (i < n) run = std::min(run, n - i);
+        int16_t* at = to + done;
+        size_t have = 0;
         if (i >= 0 && i < n) {
-            // A failed or short read (the file cut off under us) plays as silence.
-            const ssize_t r = pread(fd_, to, static_cast<size_t>(run) * 2, offset_ + i * 2);
-            got = r > 0 ? static_cast<size_t>(r) / 2 : 0;
+            auto* bytes = reinterpret_cast<char*>(at);
+            const size_t want = static_cast<size_t>(run) * 2;
+            while (have < want) {
+                const ssize_t r = read(fd_, bytes + have, want - have, static_cast<off_t>(offset_ + i * 2) + static_cast<off_t>(have), wait);
+                if (r < 0 && errno == EINTR) continue;
+                if (r < 0) {
+                    error = errno;
+                    return false;
+                }
+                if (r == 0) break;  // the file was cut short under us: the rest is silent
+                have += static_cast<size_t>(r);
+            }
             if constexpr (std::endian::native == std::endian::big)
-                for (size_t k = 0; k < got; ++k) to[k] = static_cast<int16_t>(__builtin_bswap16(static_cast<uint16_t>(to[k])));
+                for (size_t k = 0; k < have / 2; ++k) at[k] = static_cast<int16_t>(__builtin_bswap16(static_cast<uint16_t>(at[k])));
         }
-        std::fill(to + got, to + run, int16_t(0));
+        std::fill(at + have / 2, at + run, int16_t(0));
         done += run;
     }
+    return true;
 }
 
-const int16_t* MonoClip::Span(int64_t first, bool loop, Window& w) const {
-    if (first < w.first || first + TAPS > w.first + w.count) Fill(w, first - TAPS, loop);
-    return &w.frames[static_cast<size_t>(first - w.first)];
-}
-
-void MonoClip::Read(double& at, bool loop, float* out, int frames, int stride, Window* window) const {
+void MonoClip::Read(double& at, bool loop, float* out, int frames, int stride, StreamRing* ring) const {
     const int64_t n = Frames();
-    if (n == 0 || (Streamed() && !window)) {
+    const bool streamed = Streamed();
+    if (n == 0 || (streamed && (!ring || ring->Failed()))) {
         for (int f = 0; f < frames; ++f) out[f * stride] = 0.0f;
         return;
     }
@@ -120,35 +127,55 @@ void MonoClip::Read(double& at, bool loop, float* out, int frames, int stride, W
         else if (i < 0 || i >= n) return 0.0f;
         return samples[static_cast<size_t>(i)] * kFullScale;
     };
-    if (kernel.empty()) {
-        for (int f = 0; f < frames; ++f) {
-            const auto i = static_cast<int64_t>(at);
-            out[f * stride] = Streamed() ? *Span(i, loop, *window) * kFullScale : sample(i);
-            at += 1.0;
-            if (loop && at >= double(n)) at -= double(n);
-        }
-        return;
-    }
-    const double step = double(rate) / outRate;
+    // Without resampling a frame is a plain copy of one source frame.
+    const bool plain = kernel.empty();
+    const int taps = plain ? 1 : TAPS;
+    const int64_t before = plain ? 0 : TAPS / 2 - 1;  // taps before floor(at)
+    const double step = plain ? 1.0 : double(rate) / outRate;
+    int missed = 0;
     for (int f = 0; f < frames; ++f) {
         const double base = std::floor(at);
-        const double phase = (at - base) * PHASES;
-        const int p = std::min(static_cast<int>(phase), PHASES - 1);
-        const float mix = static_cast<float>(phase - p);
-        const float* a = &kernel[static_cast<size_t>(p) * TAPS];
-        const float* b = a + TAPS;
-        const int64_t first = static_cast<int64_t>(base) - TAPS / 2 + 1;
-        float s = 0.0f;
-        const int16_t* x = Streamed()                      ? Span(first, loop, *window)
-                           : first >= 0 && first + TAPS <= n ? &samples[static_cast<size_t>(first)]
-                                                             : nullptr;
-        if (x) {
-            for (int k = 0; k < TAPS; ++k) s += x[k] * kFullScale * (a[k] + mix * (b[k] - a[k]));
+        const int64_t first = static_cast<int64_t>(base) - before;
+        const int16_t* x = nullptr;
+        bool silent = false;
+        if (!streamed) {
+            if (first >= 0 && first + taps <= n) x = &samples[static_cast<size_t>(first)];
+        } else if (!loop && (first >= n || first + taps <= 0)) {
+            silent = true;
+        } else if ((x = ring->Span(ring->passStart + first, taps))) {
+            ring->started = true;
         } else {
-            for (int k = 0; k < TAPS; ++k) s += sample(first + k) * (a[k] + mix * (b[k] - a[k]));
+            ++missed, silent = true;
+            if (!ring->started) {  // wait for the first frames rather than lose them
+                out[f * stride] = 0.0f;
+                continue;
+            }
+        }
+        float s = 0.0f;
+        if (silent) {
+        } else if (plain) {
+            s = x ? *x * kFullScale : sample(first);
+        } else {
+            const double phase = (at - base) * PHASES;
+            const int p = std::min(static_cast<int>(phase), PHASES - 1);
+            const float mix = static_cast<float>(phase - p);
+            const float* a = &kernel[static_cast<size_t>(p) * TAPS];
+            const float* b = a + TAPS;
+            if (x) {
+                for (int k = 0; k < TAPS; ++k) s += x[k] * kFullScale * (a[k] + mix * (b[k] - a[k]));
+            } else {
+                for (int k = 0; k < TAPS; ++k) s += sample(first + k) * (a[k] + mix * (b[k] - a[k]));
+            }
         }
         out[f * stride] = s;
         at += step;
-        if (loop && at >= double(n)) at -= double(n);
+        if (loop && at >= double(n)) {
+            at -= double(n);
+            if (ring) ring->passStart += n;
+        }
+    }
+    if (streamed) {
+        if (missed) ring->Missed(missed);
+        ring->Release(ring->passStart + static_cast<int64_t>(std::floor(at)) - before);
     }
 }

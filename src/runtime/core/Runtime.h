@@ -35,6 +35,9 @@ struct RunOptions {
     // Open the sound device on a thread while the first frame is made: a player's live run only,
     // since scripts, replays and tests want the sources voiced from the first frame.
     bool backgroundAudio = false;
+    // Build the first view's lit shaders on a second GL context beside the main thread: a player's
+    // live run only (it changes no picture, only when the driver's compiling is done).
+    bool shaderWarmUp = false;
     float frameSeconds = 1.0f / 60.0f;  // the headless clock
     std::string film;              // folder the film's frames, sound and marks go to (a window run)
 };

@@ -43,6 +43,9 @@ void InstallRender(Runtime& runtime) {
     renderer.overlay = runtime.options.frameStats;
     renderer.dynamicResolution = runtime.options.adaptiveResolution;
     renderer.textureCache = TextureCacheFile(runtime.options);
+    if (runtime.options.shaderWarmUp && window.OpenSecondContext())
+        renderer.StartWarmUp([&window] { return window.UseSecondContext(true); }, [&window] { window.UseSecondContext(false); },
+                             [&window] { window.CloseSecondContext(); });
     const bool keepWindowed = runtime.options.windowed || !runtime.options.screenshot.empty() || !runtime.options.film.empty();
     services.display = &runtime.Own(std::make_unique<WindowDisplay>(window, renderer, keepWindowed));
 

@@ -44,6 +44,7 @@ Renderer::Renderer(std::function<Resolution()> drawableSize, std::function<void(
     : drawableSize_(std::move(drawableSize)), present_(std::move(present)), aaShader_(kAntiAliasingFragment) {}
 
 Renderer::~Renderer() {
+    EndWarmUp(true);
     if (!ready_) return;
     ClearStaticBatches();
     for (auto& [key, m] : meshes_)
@@ -270,6 +271,22 @@ void Renderer::Collect(const Scene& scene, std::vector<Drawable>& out) {
     }
 }
 
+void Renderer::SceneState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // meshes wind so that cross(b - a, c - a) is the outward normal; clockwise on screen in a left-handed view
+    glDisable(GL_BLEND);
+}
+
+void Renderer::SeeThroughState() {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // the picture stays opaque
+    glDepthMask(GL_FALSE);
+}
+
 void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& time, int width, int height) {
     const Transform& eye = camera.GetTransform();
     const Vec3 eyePos = eye.Position();
@@ -333,12 +350,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
         return false;
     });
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);  // meshes wind so that cross(b - a, c - a) is the outward normal; clockwise on screen in a left-handed view
-    glDisable(GL_BLEND);
+    SceneState();
     ++drawnFrames_;
     glActiveTexture(GL_TEXTURE0);
 
@@ -349,29 +361,12 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
     std::sort(firstClear, drawables.end(), [&](const Drawable& a, const Drawable& b) { return depth(a) > depth(b); });
     Vec4 pos[kMaxLights], cone[kMaxLights], farLights[3 * kMaxLights];  // far: position, colour, cone each
     Vec3 color[kMaxLights];
-    // The software rasteriser prepares draws on this thread and rasterises only what was flushed:
-    // handed over in parts, one part is rasterised while the next is prepared.
-    const size_t part = std::max(kMinDrawsPerPart, (drawables.size() + kDrawParts - 1) / kDrawParts);
-    const bool inParts = drawInParts && softwareRasteriser_;
-    size_t sincePart = 0;
-    scenePartsDrawn_ = 1;
-    for (auto it = drawables.begin(); it != drawables.end(); ++it) {
-        const Drawable& d = *it;
-        if (!d.mesh) continue;
-        if (inParts && sincePart++ == part) {
-            glFlush();
-            sincePart = 1;
-            ++scenePartsDrawn_;
-        }
-        if (it == firstClear) {
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // the picture stays opaque
-            glDepthMask(GL_FALSE);
-        }
-        // Only the chosen lights whose range reaches this drawable's box; those far from all of
-        // it are lit per vertex.
-        int n = 0, far = 0;
-        bool spots = false;
+    int n = 0, far = 0;
+    bool spots = false;
+    // Only the chosen lights whose range reaches this drawable's box; those far from all of it
+    // are lit per vertex.
+    auto split = [&](const Drawable& d) {
+        n = 0, far = 0, spots = false;
         for (int i = 0; i < count; ++i) {
             const Lit& l = lights[i];
             const Vec3 nearest = glm::clamp(Vec3(l.pos), d.centre - d.extent, d.centre + d.extent);
@@ -387,7 +382,33 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
             spots |= l.cone != Vec4(0, 0, 0, 1);
             ++n;
         }
-        const int index = LitIndex(n, spots, encode);
+        return LitIndex(n, spots, encode);
+    };
+    GLint target = 0;
+    if (warmUp_) {
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+        std::vector<int> used;
+        for (auto it = drawables.begin(); it != firstClear; ++it)
+            if (it->mesh) used.push_back(split(*it));
+        WarmLitPrograms(used, target == 0);
+    }
+    // The software rasteriser prepares draws on this thread and rasterises only what was flushed:
+    // handed over in parts, one part is rasterised while the next is prepared.
+    const size_t part = std::max(kMinDrawsPerPart, (drawables.size() + kDrawParts - 1) / kDrawParts);
+    const bool inParts = drawInParts && softwareRasteriser_;
+    size_t sincePart = 0;
+    scenePartsDrawn_ = 1;
+    for (auto it = drawables.begin(); it != drawables.end(); ++it) {
+        const Drawable& d = *it;
+        if (!d.mesh) continue;
+        if (inParts && sincePart++ == part) {
+            glFlush();
+            sincePart = 1;
+            ++scenePartsDrawn_;
+        }
+        if (it == firstClear) SeeThroughState();
+        const int index = split(d);
+        if (warmUp_) Claim(LitKey(index, target == 0));
         const GLuint program = LitProgram(index);
         if (!program) continue;
         const LitUniforms& u = lit_[index];

@@ -17,6 +17,7 @@
 #include "runtime/render/Mesh.h"
 #include "runtime/render/Presentation.h"
 #include "runtime/render/UiPainter.h"
+#include "runtime/render/WarmUp.h"
 
 class Camera;
 class MeshRenderer;
@@ -75,6 +76,13 @@ public:
     // Metres: a light at least this far from all of a draw lights it at its vertices (the largest
     // triangle of a flat face is 1.25 m across; from here on a light is smooth across it).
     float vertexLightDistance = 3.0f;
+    // Builds ahead, on a thread with a GL context of its own (begin makes it current there, end
+    // releases it), the lit programs of the first view drawn, while this thread builds the others
+    // (see WarmUp.h). release runs here once that thread has ended.
+    void StartWarmUp(std::function<bool()> begin, std::function<void()> end, std::function<void()> release);
+    bool WarmingUp() const { return warmUp_ != nullptr; }
+    // Keys of the warm-up's draws that ran to the end, once it has ended.
+    const std::set<std::string>& WarmedUp() const { return warmedUp_; }
     FrameStats& Stats() { return stats_; }
     // Frames whose 3D view was drawn (one under an opaque cover is not).
     int ViewsDrawn() const { return viewsDrawn_; }
@@ -140,11 +148,11 @@ private:
         std::vector<Group> groups;
     };
     bool Init();
-    GpuMesh Upload(const MeshData& data);
+    static GpuMesh Upload(const MeshData& data);
     // Vertices a buffer may hold and still be drawn with 16-bit indices.
     static constexpr size_t kShortIndexVertices = 65536;
     // Each part a range of a few shared buffers, appended to pools (which own them).
-    std::vector<GpuMesh> UploadTogether(const std::vector<const MeshData*>& parts, std::vector<GpuMesh>& pools);
+    static std::vector<GpuMesh> UploadTogether(const std::vector<const MeshData*>& parts, std::vector<GpuMesh>& pools);
     // Uploads mesh from data when first drawn on its own: most parts are drawn only in the batches.
     const GpuMesh* Uploaded(GpuMesh& mesh, const MeshData& data);
     void BuildAntiAliasing();
@@ -152,6 +160,8 @@ private:
     bool EnsureSmoothTarget(int width, int height);
     TiledMesh* MeshFor(const std::string& kind, const Vec3& size);
     GLuint TextureFor(const std::string& name);
+    // A square surface texture, mipmapped and repeating, as every lit draw samples.
+    static GLuint SurfaceTexture(int size, const uint8_t* rgba);
     ModelMeshes* ModelFor(const std::string& name, const std::string& who);
     void Collect(const Scene& scene, std::vector<Drawable>& out);
     void BuildStaticBatches(const std::vector<MeshRenderer*>& renderers);
@@ -165,6 +175,19 @@ private:
     // The view drawn with no offscreen target, into the window's viewport.
     void DrawIntoWindow(const Scene& scene, const Camera& camera, const Time& time, const ViewportRect& vp, const Vec3& clear);
     void Capture(int width, int height);
+    // The scene's draw state, and the blending the see-through ones add to it.
+    static void SceneState();
+    static void SeeThroughState();
+    // A lit program, by what the warm-up and this thread know it.
+    static std::string LitKey(int index, bool intoWindow);
+    // The warm-up's draw, on its thread.
+    static void WarmLit(const std::string& fragment, bool intoWindow);
+    // Gives the warm-up the lit programs of this view, the last drawn first.
+    void WarmLitPrograms(const std::vector<int>& used, bool intoWindow);
+    void Claim(const std::string& key) {
+        if (warmUp_) warmUp_->Claim(key);
+    }
+    void EndWarmUp(bool force);
     void Warn(const std::string& key, const std::string& message);
 
     std::function<Resolution()> drawableSize_;
@@ -230,6 +253,11 @@ private:
     uint64_t presentedAt_ = 0;
     int coveredFrames_ = 0;  // in a row, under an opaque cover
     int viewsDrawn_ = 0;
+
+    std::unique_ptr<WarmUpQueue> warmUp_;
+    std::function<void()> warmRelease_;
+    bool warmUpFinishing_ = false;
+    std::set<std::string> warmedUp_;
 
     bool captureWanted_ = false;
     std::string captureFile_, captureError_;

@@ -188,4 +188,7 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
     }
     if (present_) present_();
     presentedAt_ = NowMicros();
+    // Its work is done once a view has been drawn: what it has not started is dropped.
+    if (warmUp_ && camera && !hidden) warmUp_->Finish(), warmUpFinishing_ = true;
+    EndWarmUp(false);
 }

@@ -147,20 +147,22 @@ std::vector<Renderer::GpuMesh> Renderer::UploadTogether(const std::vector<const 
     return out;
 }
 
+GLuint Renderer::SurfaceTexture(int size, const uint8_t* rgba) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    TexImageWithMipmaps(GL_RGBA8, GL_RGBA, size, size, 4, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);  // half the cost of trilinear on a CPU rasteriser
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return t;
+}
+
 GLuint Renderer::TextureFor(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second;
-    auto upload = [&](const std::string& key, int size, const uint8_t* rgba) {
-        GLuint t = 0;
-        glGenTextures(1, &t);
-        glBindTexture(GL_TEXTURE_2D, t);
-        TexImageWithMipmaps(GL_RGBA8, GL_RGBA, size, size, 4, rgba);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);  // half the cost of trilinear on a CPU rasteriser
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        return textures_[key] = t;
-    };
+    auto upload = [&](const std::string& key, int size, const uint8_t* rgba) { return textures_[key] = SurfaceTexture(size, rgba); };
     if (!surfacesMade_) {
         // All at once, from the cache when it holds them: a scene uses most of them.
         surfacesMade_ = true;

@@ -40,6 +40,13 @@ bool DriverIsInvisible(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+// What a window's kind of pixels is chosen by (set before it is made; the context's version after).
+void SetWindowAttributes() {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
 bool CreateContext(SDL_Window* window, SDL_GLContext& gl) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -67,6 +74,7 @@ std::string NextScreenshotFile(const std::string& dataDir) {
 }
 
 GameWindow::~GameWindow() {
+    CloseSecondContext();
     if (gl_) SDL_GL_DeleteContext(gl_);
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
@@ -96,8 +104,7 @@ bool GameWindow::Open(const RunOptions& options, std::string& error) {
         error_ = error = "No display to open a window on (no X11 or Wayland display answered). " + headlessHint;
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SetWindowAttributes();
     const bool fixedSize = options.windowed || !options.screenshot.empty() || !options.film.empty() || DriverIsInvisible(driver);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fixedSize) flags |= SDL_WINDOW_RESIZABLE;
@@ -114,6 +121,31 @@ bool GameWindow::Open(const RunOptions& options, std::string& error) {
     }
     SDL_GL_SetSwapInterval(options.screenshot.empty() ? 1 : 0);
     return true;
+}
+
+bool GameWindow::OpenSecondContext() {
+    if (!gl_ || secondGl_) return secondGl_ != nullptr;
+    constexpr int kSecondWindowSize = 16;  // pixels: it only ever draws a triangle or two
+    SetWindowAttributes();  // as the game's window was made, so its pixels are of the same kind
+    secondWindow_ = SDL_CreateWindow("Night Ward (shaders)", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kSecondWindowSize,
+                                     kSecondWindowSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    // Made current here by SDL: the game's own context is made current again at once.
+    if (secondWindow_ && !CreateContext(secondWindow_, secondGl_)) secondGl_ = nullptr;
+    SDL_GL_MakeCurrent(window_, gl_);
+    if (!secondGl_) CloseSecondContext();
+    return secondGl_ != nullptr;
+}
+
+bool GameWindow::UseSecondContext(bool use) {
+    if (!secondGl_) return false;
+    return SDL_GL_MakeCurrent(secondWindow_, use ? secondGl_ : nullptr) == 0;
+}
+
+void GameWindow::CloseSecondContext() {
+    if (secondGl_) SDL_GL_DeleteContext(secondGl_);
+    if (secondWindow_) SDL_DestroyWindow(secondWindow_);
+    secondGl_ = nullptr;
+    secondWindow_ = nullptr;
 }
 
 Resolution GameWindow::DrawableSize() const {

@@ -27,9 +27,19 @@ public:
     void Swap();
     SDL_Window* Sdl() const { return window_; }
 
+    // A second GL context on a small hidden window of the same kind, for a thread of its own (its
+    // draws compile what the window's would); false when there is none. Made and closed here.
+    bool OpenSecondContext();
+    // On the calling thread: makes the second context current (false when it cannot), or releases it.
+    bool UseSecondContext(bool use);
+    void CloseSecondContext();
+    bool HasSecondContext() const { return secondGl_ != nullptr; }
+
 private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext gl_ = nullptr;
+    SDL_Window* secondWindow_ = nullptr;
+    SDL_GLContext secondGl_ = nullptr;
     bool sdlStarted_ = false;
     std::string error_;
 };
