@@ -438,7 +438,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
         glUniform1f(u.texScale, d.textureScale);
         glBindTexture(GL_TEXTURE_2D, d.texture);
         glBindVertexArray(d.mesh->vao);
-        glDrawElements(GL_TRIANGLES, d.mesh->count, d.mesh->indexType, nullptr);
+        glDrawElements(GL_TRIANGLES, d.mesh->count, d.mesh->indexType, reinterpret_cast<const void*>(d.mesh->firstByte));
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -94,6 +94,7 @@ private:
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;
         GLenum indexType = GL_UNSIGNED_INT;
+        size_t firstByte = 0;  // where its indices start in ebo
     };
     struct Drawable {
         const GpuMesh* mesh;
@@ -148,6 +149,10 @@ private:
     };
     bool Init();
     static GpuMesh Upload(const MeshData& data);
+    // Vertices a buffer may hold and still be drawn with 16-bit indices.
+    static constexpr size_t kShortIndexVertices = 65536;
+    // Each part a range of a few shared buffers, appended to pools (which own them).
+    static std::vector<GpuMesh> UploadTogether(const std::vector<const MeshData*>& parts, std::vector<GpuMesh>& pools);
     // Uploads mesh from data when first drawn on its own: most parts are drawn only in the batches.
     const GpuMesh* Uploaded(GpuMesh& mesh, const MeshData& data);
     void BuildAntiAliasing();
@@ -236,6 +241,7 @@ private:
     std::map<std::string, std::unique_ptr<ModelMeshes>> models_;  // nullptr: failed to load
     std::set<std::string> warned_;
     std::vector<StaticBatch> batches_;
+    std::vector<GpuMesh> batchPools_;  // the buffers the batches' meshes are ranges of
     std::map<const MeshRenderer*, Look> batched_;
     std::set<const MeshRenderer*> moving_;  // changed once since the scene started: drawn on their own
     UiPainter ui_;
