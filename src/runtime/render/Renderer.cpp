@@ -46,6 +46,7 @@ Renderer::Renderer(std::function<Resolution()> drawableSize, std::function<void(
 Renderer::~Renderer() {
     EndWarmUp(true);
     if (!ready_) return;
+    DropFence();
     ClearStaticBatches();
     for (auto& [key, m] : meshes_)
         for (auto& t : m.tiles) Release(t.mesh);
@@ -82,6 +83,7 @@ bool Renderer::Init() {
     }
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     softwareRasteriser_ = name && std::strstr(name, "llvmpipe");
+    fenceUsable_ = epoxy_is_desktop_gl() ? epoxy_gl_version() >= 32 || epoxy_has_gl_extension("GL_ARB_sync") : epoxy_gl_version() >= 30;
     if (warmUp_) {
         const Resolution screen = drawableSize_();
         WarmPasses(screen.width, screen.height);
@@ -454,7 +456,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
         glUniform1f(u.texScale, d.textureScale);
         glBindTexture(GL_TEXTURE_2D, d.texture);
         glBindVertexArray(d.mesh->vao);
-        glDrawElements(GL_TRIANGLES, d.mesh->count, d.mesh->indexType, nullptr);
+        glDrawElements(GL_TRIANGLES, d.mesh->count, d.mesh->indexType, reinterpret_cast<const void*>(d.mesh->firstByte));
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -66,6 +66,10 @@ public:
     // Renders below the quality's scale while frames run over their budget (see DynamicResolution).
     bool dynamicResolution = false;
     float DynamicScale() const { return dynamic_.Scale(); }
+    // Timed by a fence, one frame in flight, where the context has sync objects; off: glFinish each frame.
+    bool frameFences = true;
+    bool FramesTimedByFence() const { return fenceUsable_ && frameFences; }
+    int FramesTimed() const { return framesTimed_; }  // measurements given to the scale
     bool overlay = false;       // frame timing overlay
     bool touchControls = true;  // the on-screen joysticks; hidden while keys or a gamepad drive
     bool gentleFlicker = false; // flash reduction: lamps flicker softly, without drop-outs
@@ -94,6 +98,7 @@ private:
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;
         GLenum indexType = GL_UNSIGNED_INT;
+        size_t firstByte = 0;  // where its indices start in ebo
     };
     struct Drawable {
         const GpuMesh* mesh;
@@ -148,6 +153,10 @@ private:
     };
     bool Init();
     static GpuMesh Upload(const MeshData& data);
+    // Vertices a buffer may hold and still be drawn with 16-bit indices.
+    static constexpr size_t kShortIndexVertices = 65536;
+    // Each part a range of a few shared buffers, appended to pools (which own them).
+    static std::vector<GpuMesh> UploadTogether(const std::vector<const MeshData*>& parts, std::vector<GpuMesh>& pools);
     // Uploads mesh from data when first drawn on its own: most parts are drawn only in the batches.
     const GpuMesh* Uploaded(GpuMesh& mesh, const MeshData& data);
     void BuildAntiAliasing();
@@ -241,6 +250,7 @@ private:
     std::map<std::string, std::unique_ptr<ModelMeshes>> models_;  // nullptr: failed to load
     std::set<std::string> warned_;
     std::vector<StaticBatch> batches_;
+    std::vector<GpuMesh> batchPools_;  // the buffers the batches' meshes are ranges of
     std::map<const MeshRenderer*, Look> batched_;
     std::set<const MeshRenderer*> moving_;  // changed once since the scene started: drawn on their own
     UiPainter ui_;
@@ -250,6 +260,13 @@ private:
     uint64_t lastFrameTicks_ = 0;
     DynamicResolution dynamic_;
     uint64_t presentedAt_ = 0;
+    // The last frame's fence: the CPU prepares the next frame while the rasteriser draws it.
+    void TimeFrame();
+    void DropFence();
+    static constexpr GLuint64 kFenceWaitNanos = 2'000'000'000;
+    GLsync inFlight_ = nullptr;
+    bool fenceUsable_ = false;
+    int framesTimed_ = 0;
     int coveredFrames_ = 0;  // in a row, under an opaque cover
     int viewsDrawn_ = 0;
 

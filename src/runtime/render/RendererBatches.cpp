@@ -29,20 +29,27 @@ void Renderer::Release(GpuMesh& m) {
 }
 
 void Renderer::ClearStaticBatches() {
-    for (StaticBatch& b : batches_) Release(b.mesh);
+    for (GpuMesh& pool : batchPools_) Release(pool);
+    batchPools_.clear();
     batches_.clear();
     batched_.clear();
     moving_.clear();
 }
 
 void Renderer::BuildStaticBatches(const std::vector<MeshRenderer*>& renderers) {
-    for (StaticBatch& b : batches_) Release(b.mesh);
+    for (GpuMesh& pool : batchPools_) Release(pool);
+    batchPools_.clear();
     batches_.clear();
     batched_.clear();
-    std::map<std::tuple<GLuint, int, int, int>, MeshData> merged;
+    struct Piece {
+        const MeshData* part;
+        glm::mat4 world;
+        const MeshRenderer* r;
+    };
+    std::map<std::tuple<GLuint, int, int, int>, std::vector<Piece>> pieces;
     auto add = [&](GLuint texture, const Vec3& where, const MeshData& part, const glm::mat4& world, const MeshRenderer& r) {
         const Vec3 cell = glm::floor(where / kBatchCell);
-        AppendMesh(merged[{texture, int(cell.x), int(cell.y), int(cell.z)}], part, world, r.color, r.emissive, r.textureScale);
+        pieces[{texture, int(cell.x), int(cell.y), int(cell.z)}].push_back({&part, world, &r});
     };
     for (MeshRenderer* r : renderers) {
         // See-through parts are drawn far to near on their own; moving ones each frame where they are.
@@ -60,14 +67,37 @@ void Renderer::BuildStaticBatches(const std::vector<MeshRenderer*>& renderers) {
         }
         batched_[r] = LookOf(*r);
     }
+    // Merged and uploaded a shared buffer's worth at a time: the whole ward's merged at once was a
+    // peak of over 10 MB each time the batches were rebuilt.
     const int k = MeshData::kFloatsPerVertex;
-    for (auto& [key, data] : merged) {
-        Vec3 lo(1e30f), hi(-1e30f);
-        for (size_t i = 0; i < data.vertices.size(); i += k) {
-            const Vec3 p(data.vertices[i], data.vertices[i + 1], data.vertices[i + 2]);
-            lo = glm::min(lo, p), hi = glm::max(hi, p);
+    std::vector<MeshData> merged;
+    std::vector<GLuint> textures;
+    size_t pending = 0;  // vertices in merged
+    auto upload = [&] {
+        std::vector<const MeshData*> parts;
+        for (const MeshData& m : merged) parts.push_back(&m);
+        const std::vector<GpuMesh> meshes = UploadTogether(parts, batchPools_);
+        for (size_t b = 0; b < merged.size(); ++b) {
+            Vec3 lo(1e30f), hi(-1e30f);
+            for (size_t i = 0; i < merged[b].vertices.size(); i += k) {
+                const Vec3 p(merged[b].vertices[i], merged[b].vertices[i + 1], merged[b].vertices[i + 2]);
+                lo = glm::min(lo, p), hi = glm::max(hi, p);
+            }
+            const Vec3 extent = (hi - lo) * 0.5f;
+            batches_.push_back({meshes[b], textures[b], (lo + hi) * 0.5f, extent, glm::length(extent)});
         }
-        const Vec3 extent = (hi - lo) * 0.5f;
-        batches_.push_back({Upload(data), std::get<0>(key), (lo + hi) * 0.5f, extent, glm::length(extent)});
+        merged.clear(), textures.clear(), pending = 0;
+    };
+    for (const auto& [key, list] : pieces) {
+        size_t vertices = 0, indices = 0;
+        for (const Piece& p : list) vertices += size_t(p.part->VertexCount()), indices += p.part->indices.size();
+        if (!merged.empty() && pending + vertices > kShortIndexVertices) upload();
+        MeshData& m = merged.emplace_back();
+        m.vertices.reserve(vertices * k);
+        m.indices.reserve(indices);
+        for (const Piece& p : list) AppendMesh(m, *p.part, p.world, p.r->color, p.r->emissive, p.r->textureScale);
+        textures.push_back(std::get<0>(key));
+        pending += vertices;
     }
+    if (!merged.empty()) upload();
 }

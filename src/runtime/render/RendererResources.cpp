@@ -38,7 +38,12 @@ Renderer::TiledMesh* Renderer::MeshFor(const std::string& kind, const Vec3& size
     MeshData data;
     if (!BuildMesh(kind, size, data)) return nullptr;
     TiledMesh& tiled = meshes_[key];
-    for (MeshTile& t : SplitIntoTiles(data, kTileSize)) tiled.tiles.push_back({GpuMesh{}, t.centre, t.extent, t.radius, std::move(t.mesh)});
+    for (MeshTile& t : SplitIntoTiles(data, kTileSize)) {
+        // Kept for the scene's life: no room left over from growing it.
+        t.mesh.vertices.shrink_to_fit();
+        t.mesh.indices.shrink_to_fit();
+        tiled.tiles.push_back({GpuMesh{}, t.centre, t.extent, t.radius, std::move(t.mesh)});
+    }
     return &tiled;
 }
 
@@ -47,61 +52,99 @@ const Renderer::GpuMesh* Renderer::Uploaded(GpuMesh& mesh, const MeshData& data)
     return &mesh;
 }
 
-Renderer::GpuMesh Renderer::Upload(const MeshData& data) {
-    // What the driver keeps is packed: normals in 10 bits a component, colours in 8, emissive in
-    // 10 over 0..kEmissiveRange, indices in 16 bits when they fit (32 bytes a vertex instead of
-    // 60: the ward's batches hold 178,000 vertices).
-    struct Packed {
-        float position[3];
-        uint32_t normal;  // signed 2_10_10_10, w unused
-        float uv[2];
-        uint8_t color[4];
-        uint32_t emissive;  // unsigned 2_10_10_10, w unused
-    };
-    static_assert(sizeof(Packed) == 32);
+namespace {
+
+// What the driver keeps is packed: normals in 10 bits a component, colours in 8, emissive in 10
+// over 0..kEmissiveRange (32 bytes a vertex instead of 60: the ward's batches hold 178,000).
+struct Packed {
+    float position[3];
+    uint32_t normal;  // signed 2_10_10_10, w unused
+    float uv[2];
+    uint8_t color[4];
+    uint32_t emissive;  // unsigned 2_10_10_10, w unused
+};
+static_assert(sizeof(Packed) == 32);
+
+void AppendPacked(const MeshData& data, std::vector<Packed>& out) {
     const auto signed10 = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f)) & 0x3ffu; };
     const auto unsigned10 = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 1023.0f)); };
     const auto unit8 = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    std::vector<Packed> vertices(static_cast<size_t>(data.VertexCount()));
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        const float* v = &data.vertices[i * MeshData::kFloatsPerVertex];
-        const float e = 1.0f / kEmissiveRange;
-        vertices[i] = {{v[0], v[1], v[2]},
+    const float e = 1.0f / kEmissiveRange;
+    for (int i = 0; i < data.VertexCount(); ++i) {
+        const float* v = &data.vertices[static_cast<size_t>(i) * MeshData::kFloatsPerVertex];
+        out.push_back({{v[0], v[1], v[2]},
                        signed10(v[3]) | signed10(v[4]) << 10 | signed10(v[5]) << 20,
                        {v[6], v[7]},
                        {unit8(v[8]), unit8(v[9]), unit8(v[10]), unit8(v[11])},
-                       unsigned10(v[12] * e) | unsigned10(v[13] * e) << 10 | unsigned10(v[14] * e) << 20};
+                       unsigned10(v[12] * e) | unsigned10(v[13] * e) << 10 | unsigned10(v[14] * e) << 20});
     }
-    GpuMesh m;
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glGenBuffers(1, &m.ebo);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Packed)), vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    if (vertices.size() <= 65536) {
-        const std::vector<uint16_t> shortIndices(data.indices.begin(), data.indices.end());
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * sizeof(uint16_t)),
-                     shortIndices.data(), GL_STATIC_DRAW);
-        m.indexType = GL_UNSIGNED_SHORT;
-    } else {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
+}
+
+}  // namespace
+
+Renderer::GpuMesh Renderer::Upload(const MeshData& data) {
+    std::vector<GpuMesh> pools;
+    UploadTogether({&data}, pools);
+    return pools.front();
+}
+
+std::vector<Renderer::GpuMesh> Renderer::UploadTogether(const std::vector<const MeshData*>& parts, std::vector<GpuMesh>& pools) {
+    // A vertex array and two buffers cost the driver over 1 KB each however small they are, and the
+    // ward has thousands of batches: they share a few buffers, each part a range of the indices.
+    std::vector<GpuMesh> out(parts.size());
+    for (size_t begin = 0, end = 0; begin < parts.size(); begin = end) {
+        // Parts in order while they fit 16-bit indices; one too big for that alone, with 32-bit ones.
+        size_t vertexCount = 0;
+        for (end = begin; end < parts.size(); ++end) {
+            const size_t n = static_cast<size_t>(parts[end]->VertexCount());
+            if (end > begin && vertexCount + n > kShortIndexVertices) break;
+            vertexCount += n;
+        }
+        const bool shortIndices = vertexCount <= kShortIndexVertices;
+        std::vector<Packed> vertices;
+        vertices.reserve(vertexCount);
+        std::vector<uint16_t> shorts;
+        std::vector<uint32_t> longs;
+        for (size_t i = begin; i < end; ++i) {
+            const uint32_t base = static_cast<uint32_t>(vertices.size());
+            out[i].firstByte = shortIndices ? shorts.size() * sizeof(uint16_t) : longs.size() * sizeof(uint32_t);
+            out[i].count = static_cast<GLsizei>(parts[i]->indices.size());
+            AppendPacked(*parts[i], vertices);
+            for (uint32_t index : parts[i]->indices) {
+                if (shortIndices) shorts.push_back(static_cast<uint16_t>(base + index));
+                else longs.push_back(base + index);
+            }
+        }
+        GpuMesh m;
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ebo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Packed)), vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+        if (shortIndices) {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shorts.size() * sizeof(uint16_t)), shorts.data(), GL_STATIC_DRAW);
+            m.indexType = GL_UNSIGNED_SHORT;
+        } else {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(longs.size() * sizeof(uint32_t)), longs.data(), GL_STATIC_DRAW);
+        }
+        const auto attribute = [](GLuint a, int size, GLenum type, bool normalized, size_t offset) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribPointer(a, size, type, normalized ? GL_TRUE : GL_FALSE, sizeof(Packed), reinterpret_cast<void*>(offset));
+        };
+        // The 10-bit kinds take four components; the shader reads three.
+        attribute(0, 3, GL_FLOAT, false, offsetof(Packed, position));
+        attribute(1, 4, GL_INT_2_10_10_10_REV, true, offsetof(Packed, normal));
+        attribute(2, 2, GL_FLOAT, false, offsetof(Packed, uv));
+        attribute(3, 4, GL_UNSIGNED_BYTE, true, offsetof(Packed, color));
+        attribute(4, 4, GL_UNSIGNED_INT_2_10_10_10_REV, true, offsetof(Packed, emissive));
+        glBindVertexArray(0);
+        m.count = static_cast<GLsizei>(shortIndices ? shorts.size() : longs.size());
+        for (size_t i = begin; i < end; ++i) out[i].vao = m.vao, out[i].vbo = m.vbo, out[i].ebo = m.ebo, out[i].indexType = m.indexType;
+        pools.push_back(m);
     }
-    const auto attribute = [](GLuint a, int size, GLenum type, bool normalized, size_t offset) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, size, type, normalized ? GL_TRUE : GL_FALSE, sizeof(Packed), reinterpret_cast<void*>(offset));
-    };
-    // The 10-bit kinds take four components; the shader reads three.
-    attribute(0, 3, GL_FLOAT, false, offsetof(Packed, position));
-    attribute(1, 4, GL_INT_2_10_10_10_REV, true, offsetof(Packed, normal));
-    attribute(2, 2, GL_FLOAT, false, offsetof(Packed, uv));
-    attribute(3, 4, GL_UNSIGNED_BYTE, true, offsetof(Packed, color));
-    attribute(4, 4, GL_UNSIGNED_INT_2_10_10_10_REV, true, offsetof(Packed, emissive));
-    glBindVertexArray(0);
-    m.count = static_cast<GLsizei>(data.indices.size());
-    return m;
+    return out;
 }
 
 GLuint Renderer::SurfaceTexture(int size, const uint8_t* rgba) {
