@@ -70,14 +70,15 @@ private:
     // implies a cached parent, so a subtree under an uncached transform is uncached already.
     void Invalidate();
 
+    // What a change reads and writes down the tree comes first, beside the owner's watcher.
     GameObject& owner_;
-    Transform* parent_ = nullptr;
+    mutable bool worldCached_ = false;
+    uint64_t worldVersion_ = 0;
     std::vector<Transform*> children_;
+    Transform* parent_ = nullptr;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // cached with world_, the same product as the parents'
-    mutable bool worldCached_ = false;
-    uint64_t worldVersion_ = 0;
 };

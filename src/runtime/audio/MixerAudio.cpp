@@ -157,7 +157,6 @@ int MixerAudio::Start(const std::string& name, const std::string& path, bool loo
         reader_->End(channel), p.ring = nullptr;
     Mix_RegisterEffect(channel, &Widen, nullptr, &playing_[channel]);
     SetMix(channel, volume, pan);
-    if (p.ring) reader_->Wake();  // to read on past what Begin took from memory
     if (Mix_PlayChannel(channel, chunks_[name], loop ? -1 : 0) != channel) return -1;
     // A read that failed before the play began had no channel to halt yet.
     if (p.ring && p.ring->Failed()) {

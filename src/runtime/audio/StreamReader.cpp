@@ -36,6 +36,7 @@ StreamRing& StreamReader::Begin(int ring, const MonoClip& clip, bool loop) {
         if (clip.ReadFile(-MonoClip::TAPS, StreamRing::FRAMES, loop, start_.data(), read_, error, false))
             Commit(r, -MonoClip::TAPS, StreamRing::FRAMES, start_.data());
     }
+    if (r.Room()) Wake();
     return r;
 }
 
@@ -43,6 +44,7 @@ void StreamReader::End(int ring) {
     StreamRing& r = *rings_[static_cast<size_t>(ring)];
     std::lock_guard lock(lock_);
     r.clip_ = nullptr, r.play_ = ++plays_;
+    r.filled_.store(r.needed_.load() + StreamRing::FRAMES);  // nothing to read: the reader passes it by
 }
 
 void StreamReader::Wake() {
@@ -92,17 +94,25 @@ void StreamReader::Run() {
 }
 
 void StreamReader::Commit(StreamRing& r, int64_t from, int64_t count, const int16_t* frames) {
-    for (int64_t k = 0; k < count; ++k) {
-        const auto at = static_cast<size_t>((from + k) & (StreamRing::FRAMES - 1));
-        r.frames_[at] = frames[k];
-        if (at < static_cast<size_t>(MonoClip::TAPS)) r.frames_[StreamRing::FRAMES + at] = frames[k];
-    }
+    // Up to the ring's end, then on from its start; what lands in the first TAPS slots is kept
+    // again past the end.
+    const auto copy = [&](size_t at, const int16_t* src, size_t n) {
+        std::memcpy(&r.frames_[at], src, n * 2);
+        if (at < static_cast<size_t>(MonoClip::TAPS))
+            std::memcpy(&r.frames_[StreamRing::FRAMES + at], src, (std::min<size_t>(at + n, MonoClip::TAPS) - at) * 2);
+    };
+    const auto at = static_cast<size_t>(from & (StreamRing::FRAMES - 1));
+    const size_t n = static_cast<size_t>(count), first = std::min(n, static_cast<size_t>(StreamRing::FRAMES) - at);
+    copy(at, frames, first);
+    if (n > first) copy(0, frames + first, n - first);
     r.filled_.store(from + count, std::memory_order_release);
 }
 
 void StreamReader::Pass() {
     for (size_t i = 0; i < rings_.size(); ++i) {
         StreamRing& r = *rings_[i];
+        if (r.needed_.load(std::memory_order_relaxed) + StreamRing::FRAMES <= r.filled_.load(std::memory_order_relaxed))
+            continue;  // full (or idle): not worth the lock
         std::unique_lock lock(lock_);
         if (!r.clip_ || r.failed_.load()) continue;
         const MonoClip& clip = *r.clip_;

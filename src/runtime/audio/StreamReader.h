@@ -50,7 +50,7 @@ private:
     friend class StreamReader;
     // The first TAPS frames are kept again past the end, so a span never wraps.
     std::array<int16_t, FRAMES + MonoClip::TAPS> frames_{};
-    std::atomic<int64_t> filled_{0};  // frames before this are held (from needed_ on)
+    std::atomic<int64_t> filled_{FRAMES};  // frames before this are held (from needed_ on); idle: full
     std::atomic<int64_t> needed_{0};  // frames before this are not needed
     std::atomic<bool> failed_{false};
     std::atomic<uint64_t> missed_{0};  // frames that played silent for want of data
@@ -69,10 +69,10 @@ public:
     StreamReader& operator=(const StreamReader&) = delete;
 
     // Readies ring for a play of clip from its first frame: what of it is in memory already is
-    // taken at once, the rest is read once the reader is woken. The channel must not be playing
+    // taken at once, and the reader is woken for what is not. The channel must not be playing
     // (the audio thread does not touch the ring meanwhile).
     StreamRing& Begin(int ring, const MonoClip& clip, bool loop);
-    // Stops filling the ring.
+    // Stops filling the ring (its channel is not playing).
     void End(int ring);
     // Asks the reader to read on: an atomic flag and a semaphore, safe on the audio thread.
     void Wake();
