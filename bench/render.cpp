@@ -311,6 +311,48 @@ void BM_ViewInParts(benchmark::State& state) {
     state.counters["parts_drawn"] = parts;
 }
 
+// "MainGame" at 1280x720 and the default quality, run as a player's run runs it: flat out, timed
+// for the automatic scale, no glFinish in the loop. Blocks of frames alternate the frame timed by a
+// fence (one frame in flight) with the frame finished each time, so both see the same machine load.
+// Argument: the render scale in percent, fixed so both halves draw the same pixels.
+void BM_PacedFrame(benchmark::State& state) {
+    constexpr int kBlock = 20, kSettle = 2;  // frames per block; the first ones after a switch are left out
+    const Timing floor = FloorFrames(300, 1280, 720);
+    Run run(1280, 720, "MainGame", true);
+    Renderer& renderer = run.Display().GetRenderer();
+    renderer.dynamicResolution = true;
+    Engine& engine = *run.runtime->engine;
+    for (float t = 0; t < kBannerSeconds; t += 8 * kFrameSeconds) engine.Frame(8 * kFrameSeconds);
+    run.Display().SetRenderScale(float(state.range(0)) / 100.0f);
+    for (int i = 0; i < 30; ++i) engine.Frame(kFrameSeconds);
+    std::vector<double> ms[2];
+    double wall[2] = {}, frames[2] = {};
+    int frame = 0;
+    auto last = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const bool fenced = (frame / kBlock) % 2 == 0;
+        renderer.frameFences = fenced;
+        engine.Frame(kFrameSeconds);
+        const auto now = std::chrono::steady_clock::now();
+        const double interval = std::chrono::duration<double, std::milli>(now - last).count();
+        last = now;
+        if (frame++ % kBlock >= kSettle) ms[fenced].push_back(interval), wall[fenced] += interval, ++frames[fenced];
+    }
+    for (auto& m : ms) std::sort(m.begin(), m.end());
+    auto p = [&](int i, double q) { return ms[i][std::min(ms[i].size() - 1, size_t(q * double(ms[i].size())))]; };
+    state.counters["fence_mean"] = wall[1] / frames[1];
+    state.counters["fence_p50"] = p(1, 0.5);
+    state.counters["fence_p99"] = p(1, 0.99);
+    state.counters["finish_mean"] = wall[0] / frames[0];
+    state.counters["finish_p50"] = p(0, 0.5);
+    state.counters["finish_p99"] = p(0, 0.99);
+    state.counters["fence_x_finish"] = (wall[1] / frames[1]) / (wall[0] / frames[0]);
+    state.counters["floor_p50"] = floor.median;
+    state.counters["fence_x_floor"] = (wall[1] / frames[1]) / floor.mean;
+    renderer.frameFences = true;
+    state.counters["by_fence"] = renderer.FramesTimedByFence();
+}
+
 // The fixture room against the empty frame. Arguments as BM_Frame's.
 void BM_RoomFrame(benchmark::State& state) {
     const int w = int(state.range(0)), h = int(state.range(1)), q = int(state.range(2));
@@ -332,6 +374,7 @@ BENCHMARK(BM_GameFrame)->Args({1280, 720, -1, -1})->Args({1280, 720, -1, 0})->Ar
 BENCHMARK(BM_BuildingFrame)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScenePass)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewInParts)->Arg(50)->Arg(100)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PacedFrame)->Arg(50)->Arg(100)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoomFrame)->Args({1280, 720, -1})->Args({640, 360, -1})->Args({1280, 720, 0})->Args({1280, 720, 1})->Args({1280, 720, 2})
     ->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

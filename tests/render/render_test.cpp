@@ -113,6 +113,32 @@ TEST(OffscreenRender, TheViewGoesToTheSoftwareRasteriserInPartsWithTheSamePictur
     EXPECT_EQ(inParts.rgba, inOne.rgba);
 }
 
+// The automatic scale gets one measurement per frame after the first, timed by a fence where the
+// context has them or by finishing each frame; either way the captured picture is the finished frame.
+TEST(OffscreenRender, TheAutomaticScaleIsFedOneFrameTimeAFrameAndCapturesStayWhole) {
+    OffscreenRun plain(640, 360);
+    plain.display->SetRenderScale(1.0f);  // fixed, so every run draws the same pixels
+    const Image8 reference = RenderRoom(plain);
+    struct Case {
+        const char* what;
+        bool fences;
+    } const cases[] = {{"one frame in flight, fenced", true}, {"each frame finished", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OffscreenRun run(640, 360);
+        run.display->SetRenderScale(1.0f);
+        Renderer& renderer = run.GetRenderer();
+        renderer.dynamicResolution = true;
+        renderer.frameFences = c.fences;
+        const Image8 frame = RenderRoom(run);
+        EXPECT_EQ(renderer.FramesTimedByFence(), c.fences);
+        EXPECT_EQ(renderer.FramesTimed(), kFrames - 1);
+        EXPECT_EQ(frame.rgba, reference.rgba);
+        run.Render(3);
+        EXPECT_EQ(renderer.FramesTimed(), kFrames + 2);
+    }
+}
+
 TEST(OffscreenRender, ShaderThatDoesNotCompileSwitchesThePassOff) {
     OffscreenRun plain;
     const Image8 off = RenderRoom(plain, [](Scene& s) { s.MainCamera()->antiAliasing = false; });

@@ -46,6 +46,7 @@ Renderer::Renderer(std::function<Resolution()> drawableSize, std::function<void(
 Renderer::~Renderer() {
     EndWarmUp(true);
     if (!ready_) return;
+    DropFence();
     ClearStaticBatches();
     for (auto& [key, m] : meshes_)
         for (auto& pool : m.pools) Release(pool);
@@ -82,6 +83,7 @@ bool Renderer::Init() {
     }
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     softwareRasteriser_ = name && std::strstr(name, "llvmpipe");
+    fenceUsable_ = epoxy_is_desktop_gl() ? epoxy_gl_version() >= 32 || epoxy_has_gl_extension("GL_ARB_sync") : epoxy_gl_version() >= 30;
     // The lit programs are built when a draw first needs one: a scene uses a few of them.
     blitProgram_ = BuildProgram(kFullscreenVertex, kBlitFragment, why);
     // Particles and the collider view build their programs when first drawn.

@@ -66,6 +66,10 @@ public:
     // Renders below the quality's scale while frames run over their budget (see DynamicResolution).
     bool dynamicResolution = false;
     float DynamicScale() const { return dynamic_.Scale(); }
+    // Timed by a fence, one frame in flight, where the context has sync objects; off: glFinish each frame.
+    bool frameFences = true;
+    bool FramesTimedByFence() const { return fenceUsable_ && frameFences; }
+    int FramesTimed() const { return framesTimed_; }  // measurements given to the scale
     bool overlay = false;       // frame timing overlay
     bool touchControls = true;  // the on-screen joysticks; hidden while keys or a gamepad drive
     bool gentleFlicker = false; // flash reduction: lamps flicker softly, without drop-outs
@@ -258,6 +262,13 @@ private:
     uint64_t lastFrameTicks_ = 0;
     DynamicResolution dynamic_;
     uint64_t presentedAt_ = 0;
+    // The last frame's fence: the CPU prepares the next frame while the rasteriser draws it.
+    void TimeFrame();
+    void DropFence();
+    static constexpr GLuint64 kFenceWaitNanos = 2'000'000'000;
+    GLsync inFlight_ = nullptr;
+    bool fenceUsable_ = false;
+    int framesTimed_ = 0;
     int coveredFrames_ = 0;  // in a row, under an opaque cover
     int viewsDrawn_ = 0;
 

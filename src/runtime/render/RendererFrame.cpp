@@ -75,6 +75,40 @@ void Renderer::DrawIntoWindow(const Scene& scene, const Camera& camera, const Ti
     glDisable(GL_SCISSOR_TEST);
 }
 
+void Renderer::DropFence() {
+    if (inFlight_) glDeleteSync(inFlight_), inFlight_ = nullptr;
+}
+
+// A frame's work is from the end of the last present (the display's wait left out) to when the
+// rasteriser is done. With a fence that is seen one frame late: this frame's draws are queued
+// before the wait, so the rasteriser never idles while the CPU prepares a frame.
+void Renderer::TimeFrame() {
+    if (fenceUsable_ && frameFences) {
+        bool timed = false;
+        if (inFlight_) {
+            const GLenum waited = glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitNanos);
+            DropFence();
+            timed = waited == GL_ALREADY_SIGNALED || waited == GL_CONDITION_SATISFIED;
+            if (waited == GL_WAIT_FAILED) fenceUsable_ = false;
+        } else {
+            timed = true;  // nothing in flight: nothing to time yet
+            presentedAt_ = 0;
+        }
+        if (fenceUsable_ && timed) {
+            const uint64_t done = NowMicros();
+            if (presentedAt_) dynamic_.Add(float(done - presentedAt_) * 1e-6f), ++framesTimed_;
+            inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            if (inFlight_) return;
+            fenceUsable_ = false;
+        }
+    }
+    // No fence, or one that failed or ran out: today's way, the frame finished here.
+    DropFence();
+    glFinish();
+    const uint64_t done = NowMicros();
+    if (presentedAt_) dynamic_.Add(float(done - presentedAt_) * 1e-6f), ++framesTimed_;
+}
+
 void Renderer::EndFrame(Scene& scene, const Time& time) {
     const uint64_t now = NowMicros();
     if (lastFrameTicks_) stats_.Add(float(now - lastFrameTicks_) * 1e-6f);
@@ -180,12 +214,8 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
         ui_.End();
     }
     if (captureWanted_) Capture(screen.width, screen.height);
-    if (dynamicResolution && !hidden) {
-        // The frame's work ends when the rasteriser is done, not when the display takes it.
-        glFinish();
-        const uint64_t done = NowMicros();
-        if (presentedAt_) dynamic_.Add(float(done - presentedAt_) * 1e-6f);
-    }
+    if (dynamicResolution && !hidden) TimeFrame();
+    else DropFence();
     if (present_) present_();
     presentedAt_ = NowMicros();
     // Its work is done once a view has been drawn: what it has not started is dropped.
