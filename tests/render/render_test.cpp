@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include <stb_image.h>
 
@@ -136,6 +138,26 @@ TEST(OffscreenRender, TheAutomaticScaleIsFedOneFrameTimeAFrameAndCapturesStayWho
         EXPECT_EQ(frame.rgba, reference.rgba);
         run.Render(3);
         EXPECT_EQ(renderer.FramesTimed(), kFrames + 2);
+    }
+}
+
+// A frame cap's wait after a present is not the next frame's work: told when a frame begins, the
+// scale stays; counted from the present, every frame looks over its budget.
+TEST(OffscreenRender, AWaitBetweenFramesIsNotCountedAsTheFramesWork) {
+    constexpr auto kWait = std::chrono::milliseconds(30);  // near twice the frame budget
+    for (const bool told : {true, false}) {
+        SCOPED_TRACE(told ? "told when the frame begins" : "timed from the present");
+        OffscreenRun run(160, 90);
+        Renderer& renderer = run.GetRenderer();
+        renderer.dynamicResolution = true;
+        RenderRoom(run);
+        for (int i = 0; i < 2 * DynamicResolution::kFramesPerStep; ++i) {  // a whole decision of such frames
+            std::this_thread::sleep_for(kWait);
+            if (told) renderer.FrameBegins();
+            run.Render(1);
+        }
+        if (told) EXPECT_EQ(renderer.DynamicScale(), 1.0f);
+        else EXPECT_LT(renderer.DynamicScale(), 1.0f);
     }
 }
 

@@ -70,6 +70,8 @@ public:
     bool frameFences = true;
     bool FramesTimedByFence() const { return fenceUsable_ && frameFences; }
     int FramesTimed() const { return framesTimed_; }  // measurements given to the scale
+    // The loop's next frame starts now: a wait since the last present (a frame cap) is not its work.
+    void FrameBegins();
     bool overlay = false;       // frame timing overlay
     bool touchControls = true;  // the on-screen joysticks; hidden while keys or a gamepad drive
     bool gentleFlicker = false; // flash reduction: lamps flicker softly, without drop-outs
@@ -254,7 +256,7 @@ private:
     FrameStats stats_;
     uint64_t lastFrameTicks_ = 0;
     DynamicResolution dynamic_;
-    uint64_t presentedAt_ = 0;
+    uint64_t presentedAt_ = 0;  // or when the loop said the frame began, if later
     // The last frame's fence: the CPU prepares the next frame while the rasteriser draws it.
     void TimeFrame();
     void DropFence();

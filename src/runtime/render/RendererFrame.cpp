@@ -75,6 +75,10 @@ void Renderer::DrawIntoWindow(const Scene& scene, const Camera& camera, const Ti
     glDisable(GL_SCISSOR_TEST);
 }
 
+void Renderer::FrameBegins() {
+    if (presentedAt_) presentedAt_ = NowMicros();
+}
+
 void Renderer::DropFence() {
     if (inFlight_) glDeleteSync(inFlight_), inFlight_ = nullptr;
 }
