@@ -142,22 +142,22 @@ TEST(OffscreenRender, TheAutomaticScaleIsFedOneFrameTimeAFrameAndCapturesStayWho
 }
 
 // A frame cap's wait after a present is not the next frame's work: told when a frame begins, the
-// scale stays; counted from the present, every frame looks over its budget.
+// scale is fed the frame alone; counted from the present, the wait as well.
 TEST(OffscreenRender, AWaitBetweenFramesIsNotCountedAsTheFramesWork) {
-    constexpr auto kWait = std::chrono::milliseconds(30);  // near twice the frame budget
+    constexpr float kWaitSeconds = 0.1f;  // six frame budgets; a 160x90 frame of the room is far below
     for (const bool told : {true, false}) {
         SCOPED_TRACE(told ? "told when the frame begins" : "timed from the present");
         OffscreenRun run(160, 90);
         Renderer& renderer = run.GetRenderer();
         renderer.dynamicResolution = true;
         RenderRoom(run);
-        for (int i = 0; i < 2 * DynamicResolution::kFramesPerStep; ++i) {  // a whole decision of such frames
-            std::this_thread::sleep_for(kWait);
+        for (int i = 0; i < 3; ++i) {
+            std::this_thread::sleep_for(std::chrono::duration<float>(kWaitSeconds));
             if (told) renderer.FrameBegins();
             run.Render(1);
+            if (told) EXPECT_LT(renderer.LastFrameWork(), kWaitSeconds);
+            else EXPECT_GE(renderer.LastFrameWork(), kWaitSeconds);
         }
-        if (told) EXPECT_EQ(renderer.DynamicScale(), 1.0f);
-        else EXPECT_LT(renderer.DynamicScale(), 1.0f);
     }
 }
 

@@ -70,6 +70,7 @@ public:
     bool frameFences = true;
     bool FramesTimedByFence() const { return fenceUsable_ && frameFences; }
     int FramesTimed() const { return framesTimed_; }  // measurements given to the scale
+    float LastFrameWork() const { return lastWork_; }  // seconds, the latest of them
     // The loop's next frame starts now: a wait since the last present (a frame cap) is not its work.
     void FrameBegins();
     bool overlay = false;       // frame timing overlay
@@ -264,6 +265,8 @@ private:
     GLsync inFlight_ = nullptr;
     bool fenceUsable_ = false;
     int framesTimed_ = 0;
+    float lastWork_ = 0.0f;
+    void AddFrameWork(uint64_t doneMicros);
     int coveredFrames_ = 0;  // in a row, under an opaque cover
     int viewsDrawn_ = 0;
 
