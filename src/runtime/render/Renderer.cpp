@@ -49,7 +49,7 @@ Renderer::~Renderer() {
     DropFence();
     ClearStaticBatches();
     for (auto& [key, m] : meshes_)
-        for (auto& t : m.tiles) Release(t.mesh);
+        for (auto& pool : m.pools) Release(pool);
     for (auto& [name, model] : models_)
         if (model)
             for (auto& g : model->groups) Release(g.mesh);
@@ -258,9 +258,15 @@ void Renderer::Collect(const Scene& scene, std::vector<Drawable>& out) {
         if (IsProceduralMesh(r->mesh)) {
             TiledMesh* mesh = MeshFor(r->mesh, r->meshSize);
             if (!mesh) continue;
+            UploadTiles(*mesh);
             const GLuint texture = TextureFor(r->texture);
+            if (mesh->whole.vao) {
+                out.push_back({&mesh->whole, world, Vec3(world * Vec4(mesh->centre, 1.0f)), WorldExtent(world, mesh->extent), r->color,
+                               r->emissive, texture, r->textureScale, mesh->radius * scale, r->color.a < 1.0f});
+                continue;
+            }
             for (TiledMesh::Tile& t : mesh->tiles)
-                out.push_back({Uploaded(t.mesh, t.data), world, Vec3(world * Vec4(t.centre, 1.0f)), WorldExtent(world, t.extent), r->color,
+                out.push_back({&t.mesh, world, Vec3(world * Vec4(t.centre, 1.0f)), WorldExtent(world, t.extent), r->color,
                                r->emissive, texture, r->textureScale, t.radius * scale, r->color.a < 1.0f});
             continue;
         }

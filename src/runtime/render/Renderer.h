@@ -125,6 +125,12 @@ private:
             MeshData data;  // kept for the static batches
         };
         std::vector<Tile> tiles;
+        // Uploaded when first drawn on its own: the tiles' meshes are ranges of these.
+        std::vector<GpuMesh> pools;
+        // One no bigger than a tile is then one draw (one across the cells' corners is eight tiles).
+        GpuMesh whole;
+        Vec3 centre{0.0f}, extent{0.0f};
+        float radius = 0.0f;
     };
     // Everything that has not moved since the scene started, merged in world space: one draw
     // per texture and cell instead of one per object and tile.
@@ -166,6 +172,7 @@ private:
     bool EnsureTarget(int width, int height);
     bool EnsureSmoothTarget(int width, int height);
     TiledMesh* MeshFor(const std::string& kind, const Vec3& size);
+    static void UploadTiles(TiledMesh& mesh);
     GLuint TextureFor(const std::string& name);
     // A square surface texture, mipmapped and repeating, as every lit draw samples.
     static GLuint SurfaceTexture(int size, const uint8_t* rgba);

@@ -47,6 +47,24 @@ Renderer::TiledMesh* Renderer::MeshFor(const std::string& kind, const Vec3& size
     return &tiled;
 }
 
+void Renderer::UploadTiles(TiledMesh& mesh) {
+    if (!mesh.pools.empty() || mesh.tiles.empty()) return;
+    std::vector<const MeshData*> parts;
+    for (const TiledMesh::Tile& t : mesh.tiles) parts.push_back(&t.data);
+    const std::vector<GpuMesh> ranges = UploadTogether(parts, mesh.pools);
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (size_t i = 0; i < mesh.tiles.size(); ++i) {
+        TiledMesh::Tile& t = mesh.tiles[i];
+        t.mesh = ranges[i];
+        lo = glm::min(lo, t.centre - t.extent), hi = glm::max(hi, t.centre + t.extent);
+    }
+    mesh.centre = (lo + hi) * 0.5f;
+    mesh.extent = (hi - lo) * 0.5f;
+    mesh.radius = glm::length(mesh.extent);
+    const Vec3 size = hi - lo;
+    if (mesh.pools.size() == 1 && std::max({size.x, size.y, size.z}) <= kTileSize) mesh.whole = mesh.pools.front();
+}
+
 const Renderer::GpuMesh* Renderer::Uploaded(GpuMesh& mesh, const MeshData& data) {
     if (!mesh.vao) mesh = Upload(data);
     return &mesh;
