@@ -19,6 +19,13 @@ void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
 
 void ExpectSameRotation(const Quat& a, const Quat& b) { EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f); }
 
+// An empty scene with the clock its objects read.
+struct SceneOnAClock {
+    Time time;
+    Services services{.time = &time};
+    Scene scene{"t", services};
+};
+
 TEST(Transform, EulerConventionsMatchTheGame) {
     // Positive yaw turns right, positive pitch looks down (forward is +Z).
     ExpectNear(QuatFromEuler({0, 90, 0}) * Vec3(0, 0, 1), {1, 0, 0});
@@ -28,11 +35,8 @@ TEST(Transform, EulerConventionsMatchTheGame) {
 }
 
 TEST(Transform, ReparentingKeepsTheWorldPose) {
-    MemoryPrefs prefs;
-    Time time;
-    Services services;
-    services.time = &time;
-    Scene scene("t", services);
+    SceneOnAClock clock;
+    Scene& scene = clock.scene;
     struct Case {
         Vec3 parentPos, parentEuler, parentScale, childPos, childEuler;
     };
@@ -67,10 +71,8 @@ TEST(Transform, ReparentingKeepsTheWorldPose) {
 }
 
 TEST(Transform, ParentingFollowsActivityAndRefusesLoops) {
-    Time time;
-    Services services;
-    services.time = &time;
-    Scene scene("t", services);
+    SceneOnAClock clock;
+    Scene& scene = clock.scene;
     GameObject& a = scene.CreateObject("a");
     GameObject& b = scene.CreateObject("b", &a);
     a.SetActive(false);
@@ -96,11 +98,8 @@ Vec3 ComposedPosition(const Transform& t) {
 // World poses are cached: every change above or at an object must reach its world pose and
 // its version; reading a pose changes nothing.
 TEST(Transform, CachedWorldPoseFollowsEveryChangeAbove) {
-    MemoryPrefs prefs;
-    Time time;
-    Services services;
-    services.time = &time;
-    Scene scene("t", services);
+    SceneOnAClock clock;
+    Scene& scene = clock.scene;
     Transform& root = scene.CreateObject("root").GetTransform();
     Transform& mid = scene.CreateObject("mid").GetTransform();
     Transform& leaf = scene.CreateObject("leaf").GetTransform();
@@ -128,7 +127,9 @@ TEST(Transform, CachedWorldPoseFollowsEveryChangeAbove) {
         const uint64_t before = leaf.WorldVersion();
         c.change();
         ExpectNear(leaf.Position(), ComposedPosition(leaf), 1e-3f);
-        if (leaf.Position() != was) EXPECT_NE(leaf.WorldVersion(), before);
+        if (leaf.Position() != was) {
+            EXPECT_NE(leaf.WorldVersion(), before);
+        }
     }
     const uint64_t still = leaf.WorldVersion();
     (void)leaf.WorldMatrix();
@@ -150,11 +151,8 @@ glm::mat4 FullWorld(const glm::mat4& parent, const Vec3& p, const Quat& q, const
 // world matrix; over many random parents (turned by negative angles, so with -0 in them, mirrored,
 // scaled) it is the full product to the bit.
 TEST(Transform, AChildThatOnlyShiftsHasTheFullProductsWorldMatrixToTheBit) {
-    MemoryPrefs prefs;
-    Time time;
-    Services services;
-    services.time = &time;
-    Scene scene("t", services);
+    SceneOnAClock clock;
+    Scene& scene = clock.scene;
     Transform& root = scene.CreateObject("root").GetTransform();
     Transform& arm = scene.CreateObject("arm").GetTransform();
     Transform& blade = scene.CreateObject("blade").GetTransform();

@@ -88,20 +88,26 @@ TEST(WarmUpQueue, AClaimWaitsForTheJobRunningAndABeginThatFailsRunsNothing) {
 TEST(OffscreenRender, AFirstViewWithTheWarmUpIsTheSamePictureAndTheWarmUpEnds) {
     constexpr int kFrames = 2;
     const std::string room = std::string(NW_FIXTURES) + "/render_room.json";
-    std::string error;
-    std::vector<Image8> expected;
-    {
-        OffscreenRun plain;
-        ASSERT_TRUE(plain.Load(room, error)) << error;
-        for (int i = 0; i < kFrames; ++i) expected.push_back(plain.Render(1));
+    // Full size (smoothed into the window), and below it (smoothed, then scaled up).
+    for (const int quality : {3, 0}) {
+        SCOPED_TRACE("quality " + std::to_string(quality));
+        std::string error;
+        std::vector<Image8> expected;
+        {
+            OffscreenRun plain;
+            plain.GetRenderer().SetQualityLevel(quality, true);
+            ASSERT_TRUE(plain.Load(room, error)) << error;
+            for (int i = 0; i < kFrames; ++i) expected.push_back(plain.Render(1));
+        }
+        OffscreenRun warmed(1280, 720, true);
+        warmed.GetRenderer().SetQualityLevel(quality, true);
+        ASSERT_TRUE(warmed.display->Window().HasSecondContext()) << "no second context on the offscreen driver";
+        ASSERT_TRUE(warmed.GetRenderer().WarmingUp());
+        ASSERT_TRUE(warmed.Load(room, error)) << error;
+        for (int i = 0; i < kFrames; ++i) EXPECT_TRUE(warmed.Render(1).rgba == expected[i].rgba) << "frame " << i + 1 << " differs";
+        // It ends with the job it runs; the frames go on meanwhile.
+        for (int i = 0; i < 1000 && warmed.GetRenderer().WarmingUp(); ++i) warmed.Render(1);
+        EXPECT_FALSE(warmed.GetRenderer().WarmingUp());
+        EXPECT_FALSE(warmed.display->Window().HasSecondContext()) << "its context and window are closed once it has ended";
     }
-    OffscreenRun warmed(1280, 720, true);
-    ASSERT_TRUE(warmed.display->Window().HasSecondContext()) << "no second context on the offscreen driver";
-    ASSERT_TRUE(warmed.GetRenderer().WarmingUp());
-    ASSERT_TRUE(warmed.Load(room, error)) << error;
-    for (int i = 0; i < kFrames; ++i) EXPECT_TRUE(warmed.Render(1).rgba == expected[i].rgba) << "frame " << i + 1 << " differs";
-    // It ends with the job it runs; the frames go on meanwhile.
-    for (int i = 0; i < 1000 && warmed.GetRenderer().WarmingUp(); ++i) warmed.Render(1);
-    EXPECT_FALSE(warmed.GetRenderer().WarmingUp());
-    EXPECT_FALSE(warmed.display->Window().HasSecondContext()) << "its context and window are closed once it has ended";
 }

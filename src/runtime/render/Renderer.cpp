@@ -84,6 +84,10 @@ bool Renderer::Init() {
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     softwareRasteriser_ = name && std::strstr(name, "llvmpipe");
     fenceUsable_ = epoxy_is_desktop_gl() ? epoxy_gl_version() >= 32 || epoxy_has_gl_extension("GL_ARB_sync") : epoxy_gl_version() >= 30;
+    if (warmUp_) {
+        const Resolution screen = drawableSize_();
+        WarmPasses(screen.width, screen.height);
+    }
     // The lit programs are built when a draw first needs one: a scene uses a few of them.
     blitProgram_ = BuildProgram(kFullscreenVertex, kBlitFragment, why);
     // Particles and the collider view build their programs when first drawn.
@@ -226,6 +230,18 @@ bool Renderer::EnsureSmoothTarget(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) smoothWidth_ = smoothHeight_ = 0;
     return complete;
+}
+
+Resolution Renderer::PictureSize(int viewWidth, int viewHeight) const {
+    // The chosen resolution caps the view's size; the picture keeps the view's shape.
+    float fit = 1.0f;
+    if (internalWidth_ > 0 && internalHeight_ > 0)
+        fit = std::min({1.0f, float(internalWidth_) / float(viewWidth), float(internalHeight_) / float(viewHeight)});
+    const float scale = fit * CurrentScale();
+    Resolution r;
+    r.width = std::max(1, int(std::lround(viewWidth * scale)));
+    r.height = std::max(1, int(std::lround(viewHeight * scale)));
+    return r;
 }
 
 float Renderer::CurrentScale() const {

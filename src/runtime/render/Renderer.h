@@ -198,6 +198,11 @@ private:
     static void WarmLit(const std::string& fragment, bool intoWindow);
     // Gives the warm-up the lit programs of this view, the last drawn first.
     void WarmLitPrograms(const std::vector<int>& used, bool intoWindow);
+    // Gives the warm-up the passes the first view draws after its scene, if it fills the window.
+    void WarmPasses(int screenWidth, int screenHeight);
+    static void WarmPass(const std::string& fragment, bool intoWindow, int sourceWidth, int sourceHeight);
+    // The size the view's picture is drawn at, before any pass.
+    Resolution PictureSize(int viewWidth, int viewHeight) const;
     void Claim(const std::string& key) {
         if (warmUp_) warmUp_->Claim(key);
     }

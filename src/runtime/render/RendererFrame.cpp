@@ -154,12 +154,8 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
     } else if (camera) {
         ++viewsDrawn_;
         if (aaBuildDue_ && aaWanted_) BuildAntiAliasing();
-        // The chosen resolution caps the view's size; the picture keeps the view's shape.
-        float fit = 1.0f;
-        if (internalWidth_ > 0 && internalHeight_ > 0)
-            fit = std::min({1.0f, float(internalWidth_) / float(vp.width), float(internalHeight_) / float(vp.height)});
-        const float scale = fit * CurrentScale();
-        const int w = std::max(1, int(std::lround(vp.width * scale))), h = std::max(1, int(std::lround(vp.height * scale)));
+        const Resolution picture = PictureSize(vp.width, vp.height);
+        const int w = picture.width, h = picture.height;
         // Brightness is applied where the picture is made: the final pass then only copies
         // (or scales), which the software rasteriser does at a fraction of a shader's cost.
         const Vec3 clear = glm::pow(glm::max(Vec3(camera->clearColor), Vec3(0.0f)), Vec3(1.0f / gamma_));

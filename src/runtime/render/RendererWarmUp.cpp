@@ -1,10 +1,12 @@
-// The first view's lit programs built ahead on a thread of its own (see WarmUp.h). Each job draws
-// one opaque triangle the way the scene will: the same program, vertex layout, texture kind,
-// target formats and state, into a small target of its own context; nothing it draws is shown.
-// The game's context then finds in the driver's cache both the program and its compiled code, as
-// long as it builds the program after the job (so the two are the same to the last bit): that is
-// why this thread claims a program before it builds it. A see-through draw is left to this
-// thread: its blending is compiled apart, and only for a program built here first.
+// The first view's lit programs and passes built ahead on a thread of its own (see WarmUp.h).
+// Each job draws one triangle the way the game will: the same program, vertex layout, texture
+// kind (format, levels, filtering, whether each side is a power of two), target formats and
+// state, into a small target of its own context; nothing it draws is shown.
+// The game's context then finds in the driver's cache both the program and its compiled code. A
+// lit program is claimed before this thread builds it (the two builds are then the same to the
+// last bit); a pass's compiled code is found however its program was built, so the passes are
+// not claimed and this thread never waits for them. A see-through draw is left to this thread:
+// its blending is compiled apart, and only for a program built here first.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -29,16 +31,17 @@ bool ShaderCacheOff() {
     return false;
 }
 
-// A colour texture and depth, as the scene's target has.
+// A colour texture, with depth as the scene's target has, or without as the smoothing's.
 struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
-    Target() {
+    explicit Target(bool withDepth) {
         glGenFramebuffers(1, &fbo);
         glGenTextures(1, &color);
         glBindTexture(GL_TEXTURE_2D, color);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWarmSize, kWarmSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        if (!withDepth) return;
         glGenRenderbuffers(1, &depth);
         glBindRenderbuffer(GL_RENDERBUFFER, depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWarmSize, kWarmSize);
@@ -48,9 +51,13 @@ struct Target {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteFramebuffers(1, &fbo);
         glDeleteTextures(1, &color);
-        glDeleteRenderbuffers(1, &depth);
+        if (depth) glDeleteRenderbuffers(1, &depth);
     }
 };
+
+// The driver compiles a sampling of a texture whose side is a power of two apart from one whose
+// side is not: a small stand-in for the view's picture keeps what its sides are.
+int SideLike(int side) { return (side & (side - 1)) == 0 ? 4 : 3; }
 
 }  // namespace
 
@@ -109,7 +116,7 @@ void Renderer::WarmLit(const std::string& fragment, bool intoWindow) {
     const uint8_t white[2 * 2 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
     const GLuint texture = SurfaceTexture(2, white);
     {
-        Target target;
+        Target target(true);
         if (intoWindow) glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, kWarmSize, kWarmSize);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -131,5 +138,56 @@ void Renderer::WarmLit(const std::string& fragment, bool intoWindow) {
     }
     glDeleteTextures(1, &texture);
     Release(mesh);
+    glDeleteProgram(program);
+}
+
+void Renderer::WarmPasses(int screenWidth, int screenHeight) {
+    if (warmUpFinishing_ || screenWidth <= 0 || screenHeight <= 0) return;
+    const Resolution picture = PictureSize(screenWidth, screenHeight);
+    const int w = picture.width, h = picture.height;
+    const bool scaled = w != screenWidth || h != screenHeight;
+    // As the frame chooses: smoothed into the window, or at the drawn size and then scaled up.
+    if (aaWanted_) {
+        const std::string smoothing = aaShader_;
+        warmUp_->Add(std::string("smoothing ") + (scaled ? "into the target" : "into the window"),
+                     [smoothing, scaled, w, h] { WarmPass(smoothing, !scaled, w, h); });
+    }
+    if (scaled) warmUp_->Add("copy into the window", [w, h] { WarmPass(kBlitFragment, true, w, h); });
+}
+
+void Renderer::WarmPass(const std::string& fragment, bool intoWindow, int sourceWidth, int sourceHeight) {
+    std::string why;
+    const GLuint program = BuildProgram(kFullscreenVertex, fragment, why);
+    if (!program) return;  // the game's own build says why
+    // Made as the scene's picture is: one level, filtered, clamped.
+    const int w = SideLike(sourceWidth), h = SideLike(sourceHeight);
+    GLuint source = 0, vao = 0;
+    glGenTextures(1, &source);
+    glBindTexture(GL_TEXTURE_2D, source);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenVertexArrays(1, &vao);
+    {
+        Target target(false);
+        if (intoWindow) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, kWarmSize, kWarmSize);
+        SceneState();  // and what the scene leaves switched off after it
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "uScene"), 0);
+        glUniform2f(glGetUniformLocation(program, "uInvSize"), 1.0f / float(w), 1.0f / float(h));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, source);
+        glBindVertexArray(vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glFinish();
+        glBindVertexArray(0);
+    }
+    glDeleteVertexArrays(1, &vao);
+    glDeleteTextures(1, &source);
     glDeleteProgram(program);
 }
