@@ -415,6 +415,8 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
         for (auto it = drawables.begin(); it != firstClear; ++it)
             if (it->mesh) used.push_back(split(*it));
         WarmLitPrograms(used, target == 0);
+        // Drawn at the end of the frame, so after this view's programs.
+        if (!warmUpFinishing_) warmUp_->Add("ui pictures", [] { UiPainter::WarmUpPictures(); });
     }
     // The software rasteriser prepares draws on this thread and rasterises only what was flushed:
     // handed over in parts, one part is rasterised while the next is prepared.

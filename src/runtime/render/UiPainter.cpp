@@ -111,13 +111,50 @@ void UiPainter::Begin(int screenWidth, int screenHeight) {
     if (++begun_ > 1 && begun_ - 2 < PictureNames().size()) PictureTexture(PictureNames()[begun_ - 2]);
 }
 
-void UiPainter::End() {
-    if (batch_.empty()) return;
-    glViewport(0, 0, screenWidth_, screenHeight_);
+void UiPainter::DrawState() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void UiPainter::WarmUpPictures() {
+    constexpr float kSide = 16.0f;  // pixels
+    std::string why;
+    const GLuint program = BuildProgram(kUiVertex, kUiFragment, why);
+    if (!program) return;  // the game's own build says why
+    GLuint vao = 0, vbo = 0;
+    MakeFloatVertexArray(vao, vbo, {2, 2, 4});
+    // Only a picture's kind of mask: a sampling compiled for a plain mask first (one level) would
+    // leave the picture's compiled apart from the game's own (found so on llvmpipe).
+    const std::vector<uint8_t> ones(size_t(kPictureSize) * kPictureSize, 255);
+    const GLuint mask = MaskTexture(kPictureSize, kPictureSize, ones.data(), true);
+    const float quad[6][8] = {{0, 0, 0, 0, 1, 1, 1, 1},         {kSide, 0, 1, 0, 1, 1, 1, 1}, {kSide, kSide, 1, 1, 1, 1, 1, 1},
+                              {0, 0, 0, 0, 1, 1, 1, 1},         {kSide, kSide, 1, 1, 1, 1, 1, 1}, {0, kSide, 0, 1, 1, 1, 1, 1}};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, int(kSide), int(kSide));
+    DrawState();
+    glUseProgram(program);
+    glUniform2f(glGetUniformLocation(program, "uScreen"), kSide, kSide);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, mask);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glFinish();
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDeleteTextures(1, &mask);
+    glDeleteBuffers(1, &vbo);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+}
+
+void UiPainter::End() {
+    if (batch_.empty()) return;
+    glViewport(0, 0, screenWidth_, screenHeight_);
+    DrawState();
     glUseProgram(program_);
     glUniform2f(uScreen_, float(screenWidth_), float(screenHeight_));
     glBindVertexArray(vao_);

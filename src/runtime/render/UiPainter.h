@@ -30,6 +30,9 @@ public:
     // Text wrapped to the rectangle's width and centred vertically; align 0 left, 1 centre, 2 right.
     void Label(const std::string& text, const Vec4& rect, float pixelSize, const Vec4& color, int align);
     void End();
+    // Draws a picture as End does, with a program, buffer and texture of its own, into the current
+    // context's window: for a context that compiles ahead (see WarmUp.h).
+    static void WarmUpPictures();
 
     // Every active widget of the scene, in scene order (later ones on top).
     // gamma: the final pass's, for the images drawn under the brightness; joysticks: whether the
@@ -37,6 +40,7 @@ public:
     void DrawWidgets(const Scene& scene, const CanvasMapping& mapping, float gamma = 1.0f, bool joysticks = true);
 
 private:
+    static void DrawState();
     struct Glyph {
         float x0, y0, x1, y1;  // atlas pixels
         float xoff, yoff, advance;
