@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include <stb_image.h>
 
@@ -136,6 +138,26 @@ TEST(OffscreenRender, TheAutomaticScaleIsFedOneFrameTimeAFrameAndCapturesStayWho
         EXPECT_EQ(frame.rgba, reference.rgba);
         run.Render(3);
         EXPECT_EQ(renderer.FramesTimed(), kFrames + 2);
+    }
+}
+
+// A frame cap's wait after a present is not the next frame's work: told when a frame begins, the
+// scale is fed the frame alone; counted from the present, the wait as well.
+TEST(OffscreenRender, AWaitBetweenFramesIsNotCountedAsTheFramesWork) {
+    constexpr float kWaitSeconds = 0.1f;  // six frame budgets; a 160x90 frame of the room is far below
+    for (const bool told : {true, false}) {
+        SCOPED_TRACE(told ? "told when the frame begins" : "timed from the present");
+        OffscreenRun run(160, 90);
+        Renderer& renderer = run.GetRenderer();
+        renderer.dynamicResolution = true;
+        RenderRoom(run);
+        for (int i = 0; i < 3; ++i) {
+            std::this_thread::sleep_for(std::chrono::duration<float>(kWaitSeconds));
+            if (told) renderer.FrameBegins();
+            run.Render(1);
+            if (told) EXPECT_LT(renderer.LastFrameWork(), kWaitSeconds);
+            else EXPECT_GE(renderer.LastFrameWork(), kWaitSeconds);
+        }
     }
 }
 

@@ -70,6 +70,9 @@ public:
     bool frameFences = true;
     bool FramesTimedByFence() const { return fenceUsable_ && frameFences; }
     int FramesTimed() const { return framesTimed_; }  // measurements given to the scale
+    float LastFrameWork() const { return lastWork_; }  // seconds, the latest of them
+    // The loop's next frame starts now: a wait since the last present (a frame cap) is not its work.
+    void FrameBegins();
     bool overlay = false;       // frame timing overlay
     bool touchControls = true;  // the on-screen joysticks; hidden while keys or a gamepad drive
     bool gentleFlicker = false; // flash reduction: lamps flicker softly, without drop-outs
@@ -266,7 +269,7 @@ private:
     FrameStats stats_;
     uint64_t lastFrameTicks_ = 0;
     DynamicResolution dynamic_;
-    uint64_t presentedAt_ = 0;
+    uint64_t presentedAt_ = 0;  // or when the loop said the frame began, if later
     // The last frame's fence: the CPU prepares the next frame while the rasteriser draws it.
     void TimeFrame();
     void DropFence();
@@ -274,6 +277,8 @@ private:
     GLsync inFlight_ = nullptr;
     bool fenceUsable_ = false;
     int framesTimed_ = 0;
+    float lastWork_ = 0.0f;
+    void AddFrameWork(uint64_t doneMicros);
     int coveredFrames_ = 0;  // in a row, under an opaque cover
     int viewsDrawn_ = 0;
 

@@ -75,38 +75,46 @@ void Renderer::DrawIntoWindow(const Scene& scene, const Camera& camera, const Ti
     glDisable(GL_SCISSOR_TEST);
 }
 
+void Renderer::FrameBegins() {
+    if (presentedAt_) presentedAt_ = NowMicros();
+}
+
+void Renderer::AddFrameWork(uint64_t doneMicros) {
+    if (!presentedAt_) return;
+    lastWork_ = float(doneMicros - presentedAt_) * 1e-6f;
+    dynamic_.Add(lastWork_);
+    ++framesTimed_;
+}
+
 void Renderer::DropFence() {
     if (inFlight_) glDeleteSync(inFlight_), inFlight_ = nullptr;
 }
 
-// A frame's work is from the end of the last present (the display's wait left out) to when the
-// rasteriser is done. With a fence that is seen one frame late: this frame's draws are queued
-// before the wait, so the rasteriser never idles while the CPU prepares a frame.
+// A frame's work is from the end of the last present (or the loop's word that the frame began) to
+// when the rasteriser is done. With a fence that is seen one frame late: this frame's draws are
+// queued before the wait, so the rasteriser draws them while the CPU prepares the next frame.
 void Renderer::TimeFrame() {
     if (fenceUsable_ && frameFences) {
-        bool timed = false;
+        bool done = true;
         if (inFlight_) {
             const GLenum waited = glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitNanos);
             DropFence();
-            timed = waited == GL_ALREADY_SIGNALED || waited == GL_CONDITION_SATISFIED;
+            done = waited == GL_ALREADY_SIGNALED || waited == GL_CONDITION_SATISFIED;
             if (waited == GL_WAIT_FAILED) fenceUsable_ = false;
         } else {
-            timed = true;  // nothing in flight: nothing to time yet
-            presentedAt_ = 0;
+            presentedAt_ = 0;  // nothing was in flight: nothing to time yet
         }
-        if (fenceUsable_ && timed) {
-            const uint64_t done = NowMicros();
-            if (presentedAt_) dynamic_.Add(float(done - presentedAt_) * 1e-6f), ++framesTimed_;
+        if (fenceUsable_ && done) {
+            AddFrameWork(NowMicros());
             inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-            if (inFlight_) return;
-            fenceUsable_ = false;
+            fenceUsable_ = inFlight_ != nullptr;  // without one, the next frames are finished instead
+            return;
         }
     }
-    // No fence, or one that failed or ran out: today's way, the frame finished here.
+    // No fence, or one that failed or ran out: the frame finished here.
     DropFence();
     glFinish();
-    const uint64_t done = NowMicros();
-    if (presentedAt_) dynamic_.Add(float(done - presentedAt_) * 1e-6f), ++framesTimed_;
+    AddFrameWork(NowMicros());
 }
 
 void Renderer::EndFrame(Scene& scene, const Time& time) {

@@ -328,6 +328,7 @@ int RunWindowed(Runtime& runtime) {
         // A long stall (a drag of the window, a breakpoint) is not a leap of game time.
         const float dt = std::min(static_cast<float>(double(now - last) / double(frequency)), 0.1f);
         last = now;
+        renderer.FrameBegins();
         engine.Frame(dt);
         if (engine.CurrentScene() != settled) {
             settled = engine.CurrentScene();
