@@ -274,6 +274,15 @@ void BM_ScenePass(benchmark::State& state) {
     state.counters["x_floor"] = t.mean / floor.mean;
 }
 
+// A game run past its banner (on a coarse clock), then settled at a fixed render scale.
+Engine& PastTheBannerAt(Run& run, float scale) {
+    Engine& engine = *run.runtime->engine;
+    for (float t = 0; t < kBannerSeconds; t += 8 * kFrameSeconds) engine.Frame(8 * kFrameSeconds);
+    run.Display().SetRenderScale(scale);
+    for (int i = 0; i < 30; ++i) engine.Frame(kFrameSeconds);
+    return engine;
+}
+
 // "MainGame" at 1280x720, the default quality and a fixed render scale (percent), frames taken in
 // turn with the view's draws handed to the software rasteriser in parts and in one, so both see
 // the same machine load: p50 and p99 of each, and the ratio of their means.
@@ -281,10 +290,7 @@ void BM_ViewInParts(benchmark::State& state) {
     Run run(1280, 720, "MainGame", true);
     Renderer& renderer = run.Display().GetRenderer();
     renderer.dynamicResolution = false;
-    Engine& engine = *run.runtime->engine;
-    for (float t = 0; t < kBannerSeconds; t += 8 * kFrameSeconds) engine.Frame(8 * kFrameSeconds);
-    run.Display().SetRenderScale(float(state.range(0)) / 100.0f);
-    for (int i = 0; i < 30; ++i) engine.Frame(kFrameSeconds);
+    Engine& engine = PastTheBannerAt(run, float(state.range(0)) / 100.0f);
     std::vector<double> ms[2];
     bool inParts = false;
     int parts = 0;
@@ -321,10 +327,7 @@ void BM_PacedFrame(benchmark::State& state) {
     Run run(1280, 720, "MainGame", true);
     Renderer& renderer = run.Display().GetRenderer();
     renderer.dynamicResolution = true;
-    Engine& engine = *run.runtime->engine;
-    for (float t = 0; t < kBannerSeconds; t += 8 * kFrameSeconds) engine.Frame(8 * kFrameSeconds);
-    run.Display().SetRenderScale(float(state.range(0)) / 100.0f);
-    for (int i = 0; i < 30; ++i) engine.Frame(kFrameSeconds);
+    Engine& engine = PastTheBannerAt(run, float(state.range(0)) / 100.0f);
     std::vector<double> ms[2];
     double wall[2] = {}, frames[2] = {};
     int frame = 0;

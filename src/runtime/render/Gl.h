@@ -18,3 +18,6 @@ void MakeFloatVertexArray(GLuint& vao, GLuint& vbo, std::initializer_list<int> s
 // smaller level by averaging 2x2 texels here. glGenerateMipmap would draw each level, and llvmpipe
 // compiles code for those draws when a game starts.
 void TexImageWithMipmaps(GLint internalFormat, GLenum format, int width, int height, int channels, const uint8_t* pixels);
+// Makes the bound 2D texture a picture a pass draws into and the next one reads: one RGBA8 level,
+// filtered, clamped at its edges (a warm-up draw samples one made the same way).
+void TexImagePicture(int width, int height);

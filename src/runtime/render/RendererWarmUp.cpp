@@ -159,16 +159,12 @@ void Renderer::WarmPass(const std::string& fragment, bool intoWindow, int source
     std::string why;
     const GLuint program = BuildProgram(kFullscreenVertex, fragment, why);
     if (!program) return;  // the game's own build says why
-    // Made as the scene's picture is: one level, filtered, clamped.
+    // Made as the scene's picture is, its sides powers of two where the picture's are.
     const int w = SideLike(sourceWidth), h = SideLike(sourceHeight);
     GLuint source = 0, vao = 0;
     glGenTextures(1, &source);
     glBindTexture(GL_TEXTURE_2D, source);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    TexImagePicture(w, h);
     glGenVertexArrays(1, &vao);
     {
         Target target(false);
