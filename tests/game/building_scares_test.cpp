@@ -89,7 +89,9 @@ TEST(BuildingScares, TheRoomToneRunsAndEachAmbientBedEnds) {
             played.push_back(bed->Clip());
             startedAt = w.time().time;
         }
-        if (now) EXPECT_LT(w.time().time - startedAt, 30.0) << bed->Clip() << " never ends";
+        if (now) {
+            EXPECT_LT(w.time().time - startedAt, 30.0) << bed->Clip() << " never ends";
+        }
         was = now;
     }
     EXPECT_GE(played.size(), 6u);

@@ -142,7 +142,9 @@ TEST(CrowbarSpawner, HardHasNoLooseCrowbarsEveryOtherDifficultyExactlyTwo) {
             EXPECT_EQ(static_cast<int>(active.size()), c.expected);
             seen.insert(active);
         }
-        if (c.expected) EXPECT_GT(seen.size(), 2u) << "the pair is drawn anew, not fixed";
+        if (c.expected) {
+            EXPECT_GT(seen.size(), 2u) << "the pair is drawn anew, not fixed";
+        }
     }
 }
 

@@ -246,7 +246,9 @@ TEST_F(NurseTest, TheEndOfAStunOrATrapChasesOnlyAPlayerInTheOpen) {
         const std::string what = std::string(c.what) + (c.hiding ? ", player hiding" : ", player in the open");
         EXPECT_FALSE(a->IsStopped()) << what;
         EXPECT_EQ(n->IsFollowing(), !c.hiding) << what;
-        if (c.hiding) EXPECT_EQ(a->Destination(), fresh.Find("Patrol/S0")->GetTransform().Position()) << what;
+        if (c.hiding) {
+            EXPECT_EQ(a->Destination(), fresh.Find("Patrol/S0")->GetTransform().Position()) << what;
+        }
         EXPECT_TRUE(fresh.Get<Animation>("Nurse/Body")->IsPlaying("nurse-walking")) << what;
     }
 }

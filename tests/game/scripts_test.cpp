@@ -60,7 +60,9 @@ TEST(GameScriptSteps, UseAndExactTextSayWhatTheyFound) {
         const int rc = RunScript(file, ctx, w.runtime->steps);
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(rc, *c.says ? 1 : 0) << err;
-        if (*c.says) EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        if (*c.says) {
+            EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        }
     }
 }
 

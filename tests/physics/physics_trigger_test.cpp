@@ -278,7 +278,9 @@ TEST(Triggers, ASweepingVolumeMeetsTheBodyOnTheStepsItsShapeOverlaps) {
             if (n == "Zone leave Body") inside = false;
         }
         const float gap = std::abs(x) - 1.4f;  // cube half-width plus capsule radius
-        if (std::abs(gap) > 0.02f) EXPECT_EQ(inside, gap < 0.0f) << "zone at x = " << x;
+        if (std::abs(gap) > 0.02f) {
+            EXPECT_EQ(inside, gap < 0.0f) << "zone at x = " << x;
+        }
     }
 }
 

@@ -484,7 +484,9 @@ TEST(OffscreenRender, AnOpaqueCoverLeavesTheViewOutOfItsFirstFrameOnly) {
         const Image8 first = run.Render(1);
         EXPECT_EQ(run.GetRenderer().ViewsDrawn(), c.leftOut ? 0 : 1);
         const Image8 second = run.Render(1);
-        if (c.leftOut) EXPECT_LT(Compare(first, second).mean, 0.01) << "covered frames look the same, drawn or not";
+        if (c.leftOut) {
+            EXPECT_LT(Compare(first, second).mean, 0.01) << "covered frames look the same, drawn or not";
+        }
         run.Render(2);
         EXPECT_EQ(run.GetRenderer().ViewsDrawn(), c.leftOut ? 3 : 4) << "only the first covered frame leaves it out";
     }

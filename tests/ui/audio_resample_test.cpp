@@ -94,7 +94,9 @@ std::vector<float> Play(const MonoClip& clip, bool loop, size_t frames, int bloc
         if (reader && f > 0) reader->Settle();
         clip.Read(at, loop, &out[f], static_cast<int>(std::min<size_t>(block, frames - f)), 1, ring);
     }
-    if (reader) EXPECT_EQ(reader->MissedFrames(), 0u) << "a reader given the time never falls behind";
+    if (reader) {
+        EXPECT_EQ(reader->MissedFrames(), 0u) << "a reader given the time never falls behind";
+    }
     return out;
 }
 
