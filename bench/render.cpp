@@ -88,6 +88,7 @@ double CpuSeconds() {
 struct Timing {
     double median = 0, p99 = 0, mean = 0, cpu = 0;  // ms per frame
     int scaleChanges = 0;  // times the automatic render scale moved while timed
+    double draws = 0, hidden = 0;  // the scene's draws per frame, and those left out as hidden
 };
 
 // Times frames; glFinish makes each one include the rasteriser's work.
@@ -148,12 +149,16 @@ Timing SceneFrames(benchmark::State* state, int frames, int w, int h, int qualit
     const Renderer& renderer = run.Display().GetRenderer();
     float last = renderer.CurrentScale();
     int changes = 0;
+    double draws = 0, hidden = 0;
     Timing t = TimeFrames(state, frames, [&] {
         engine.Frame(kFrameSeconds);
         changes += renderer.CurrentScale() != last;
         last = renderer.CurrentScale();
+        draws += renderer.SceneDraws(), hidden += renderer.HiddenDraws();
     });
     t.scaleChanges = changes;
+    const double timed = state ? double(state->iterations()) : double(frames);
+    t.draws = draws / timed, t.hidden = hidden / timed;
     if (scale) *scale = renderer.CurrentScale();
     return t;
 }
@@ -248,6 +253,8 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["p50_ms"] = game.median;
     state.counters["p99_ms"] = game.p99;
     state.counters["cpu_ms"] = game.cpu;
+    state.counters["draws"] = game.draws;
+    state.counters["hidden"] = game.hidden;
 }
 
 // The building of "MainGame" seen down the West Corridor (argument 0) and across the Hall (1),
@@ -258,6 +265,8 @@ void BM_BuildingFrame(benchmark::State& state) {
     state.counters["median_ms"] = t.median;
     state.counters["p99_ms"] = t.p99;
     state.counters["cpu_ms"] = t.cpu;
+    state.counters["draws"] = t.draws;
+    state.counters["hidden"] = t.hidden;
 }
 
 // The lit scene pass alone against the floor of the same run: the one-wall fixture (argument 0) or

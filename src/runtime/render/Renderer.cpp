@@ -365,6 +365,14 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
             if (glm::dot(Vec3(p), c) + p.w < -d.radius * glm::length(Vec3(p))) return true;
         return false;
     });
+    hiddenDraws_ = 0;
+    if (occlusionCull) {
+        // Beyond this distance every point in the view is past the near plane.
+        const float tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f), tanX = tanY * aspect;
+        occluders_.Prepare(eyePos, 1.01f * camera.nearPlane * std::sqrt(1.0f + tanX * tanX + tanY * tanY), planes);
+        hiddenDraws_ = int(std::erase_if(drawables, [&](const Drawable& d) { return occluders_.Hides(d.centre, d.extent); }));
+    }
+    sceneDraws_ = int(drawables.size());
 
     SceneState();
     ++drawnFrames_;
