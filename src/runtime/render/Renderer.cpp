@@ -362,8 +362,11 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
     }
     std::erase_if(drawables, [&](const Drawable& d) {
         const Vec3& c = d.centre;
-        for (const Vec4& p : planes)
-            if (glm::dot(Vec3(p), c) + p.w < -d.radius * glm::length(Vec3(p))) return true;
+        // Outside by its sphere or by its box, whichever is the tighter.
+        for (const Vec4& p : planes) {
+            const float reach = std::min(d.radius * glm::length(Vec3(p)), glm::dot(glm::abs(Vec3(p)), d.extent));
+            if (glm::dot(Vec3(p), c) + p.w < -reach) return true;
+        }
         return false;
     });
     hiddenDraws_ = 0;
