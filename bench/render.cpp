@@ -7,7 +7,8 @@
 // multiple of the floor's. "game" is the default render scale (automatic: chosen by the measured
 // frame, as a player's window has it), with the scale it settled on; "full" is the render scale
 // at 100 %, with the times its scale moved while timed. floor_p99_x_p50 is the machine's own
-// spread for comparison. BM_BuildingFrame is the building from two viewpoints; BM_RoomFrame the fixture room
+// spread for comparison. BM_BuildingFrame is the building from two viewpoints (it and BM_GameFrame also
+// count the scene's draws a frame, and those left out as hidden behind a wall); BM_RoomFrame the fixture room
 // against the empty frame; BM_ViewInParts the view's draws flushed in parts against in one, frame by frame.
 #include <benchmark/benchmark.h>
 
