@@ -10,7 +10,8 @@
 // spread for comparison. The wall is at the quality's own scale, and again at the automatic one
 // (wall_auto_*). wall_* and game_* _clear/_scene/_aa/_final/_ui are ms per pass, each finished on
 // its own in extra frames after the timed ones (so they add up to more than a frame).
-// BM_BuildingFrame is the building from two viewpoints; BM_RoomFrame the fixture room
+// BM_BuildingFrame is the building from two viewpoints (it and BM_GameFrame also
+// count the scene's draws a frame, and those left out as hidden behind a wall); BM_RoomFrame the fixture room
 // against the empty frame; BM_ViewInParts the view's draws flushed in parts against in one, frame by frame.
 #include <benchmark/benchmark.h>
 

@@ -45,6 +45,7 @@ void Occluders::Add(const glm::mat4& world, const Vec3& size) {
 void Occluders::Prepare(const Vec3& eye, float nearReach, const Vec4 (&planes)[6]) {
     ready_.clear();
     eye_ = eye;
+    for (Box& b : boxes_) b.ready = -1;
     for (const Box& b : boxes_) {
         bool inView = true;
         for (const Vec4& p : planes) inView = inView && glm::dot(Vec3(p), b.centre) + p.w >= -b.radius * glm::length(Vec3(p));
@@ -53,28 +54,44 @@ void Occluders::Prepare(const Vec3& eye, float nearReach, const Vec4 (&planes)[6
         // A face nearer than that may be clipped by the near plane, and what it hides would show.
         const float distance = glm::distance(Vec3(b.world * Vec4(glm::clamp(local, -b.half, b.half), 1.0f)), eye);
         if (distance < nearReach) continue;
-        ready_.push_back({&b, local, distance});
+        // The cone from the eye around the box's sphere: what it hides lies inside.
+        const Vec3 towards = b.centre - eye;
+        const float away = glm::length(towards);
+        const float cosReach = away > b.radius ? std::sqrt(1.0f - (b.radius / away) * (b.radius / away)) : -1.0f;
+        ready_.push_back({&b, local, distance, away > 0.0f ? towards / away : Vec3(0.0f), cosReach});
     }
     // The nearest hide the most: tried first.
     std::sort(ready_.begin(), ready_.end(), [](const Ready& a, const Ready& b) { return a.distance < b.distance; });
+    for (size_t i = 0; i < ready_.size(); ++i) ready_[i].box->ready = int(i);
 }
 
-bool Occluders::Hides(const Vec3& centre, const Vec3& extent) const {
-    const float farthest = glm::distance(centre, eye_) + glm::length(extent);
+bool Occluders::HiddenBy(const Ready& r, const Vec3& centre, const Vec3& extent) {
+    // Every ray to the box at centre crosses the shrunk occluder on its way, so the occluder's
+    // faces are drawn in front of all of it. The rays through its corners are enough: what one
+    // convex box hides from a point is convex.
+    const glm::mat3 m(r.box->toLocal);
+    const Vec3 c(r.box->toLocal * Vec4(centre, 1.0f));
+    const Vec3 ex = m[0] * extent.x, ey = m[1] * extent.y, ez = m[2] * extent.z;
+    for (int k = 0; k < 8; ++k)
+        if (!Crosses(r.eye, c + (k & 1 ? ex : -ex) + (k & 2 ? ey : -ey) + (k & 4 ? ez : -ez), r.box->inner)) return false;
+    return true;
+}
+
+bool Occluders::Hides(const Vec3& centre, const Vec3& extent, int* hint) const {
+    // What hid it last view most likely hides it still.
+    if (hint && *hint >= 0 && size_t(*hint) < boxes_.size() && boxes_[*hint].ready >= 0 &&
+        HiddenBy(ready_[boxes_[*hint].ready], centre, extent))
+        return true;
+    const Vec3 towards = centre - eye_;
+    const float away = glm::length(towards);
+    const Vec3 direction = away > 0.0f ? towards / away : Vec3(0.0f);
+    const float farthest = away + glm::length(extent);
     for (const Ready& r : ready_) {
         if (farthest <= r.distance) break;  // wholly nearer than this box and all after it
-        // Every ray to the box at centre crosses the shrunk occluder on its way, so the occluder's
-        // faces are drawn in front of all of it. The rays through its corners are enough: what one
-        // convex box hides from a point is convex.
-        const glm::mat3 m(r.box->toLocal);
-        const Vec3 c(r.box->toLocal * Vec4(centre, 1.0f));
-        const Vec3 ex = m[0] * extent.x, ey = m[1] * extent.y, ez = m[2] * extent.z;
-        bool all = true;
-        for (int k = 0; k < 8 && all; ++k) {
-            const Vec3 corner = c + (k & 1 ? ex : -ex) + (k & 2 ? ey : -ey) + (k & 4 ? ez : -ez);
-            all = Crosses(r.eye, corner, r.box->inner);
-        }
-        if (all) return true;
+        // Hidden, its centre would be too: a quick test before the exact one.
+        if (glm::dot(direction, r.towards) < r.cosReach || !HiddenBy(r, centre, extent)) continue;
+        if (hint) *hint = int(r.box - boxes_.data());
+        return true;
     }
     return false;
 }

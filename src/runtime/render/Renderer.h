@@ -126,6 +126,7 @@ private:
         float textureScale;
         float radius;  // of a world sphere around it, at centre
         bool seeThrough;
+        int* occluderHint = nullptr;  // which occluder hid it last view, where it is kept
     };
     // A procedural mesh in tiles, each drawn, culled and lit on its own.
     struct TiledMesh {
@@ -151,6 +152,7 @@ private:
         GLuint texture;
         Vec3 centre, extent;
         float radius;
+        int occluderHint = -1;
     };
     // What a renderer looked like when it was batched; any change takes it out of the batches.
     struct Look {
