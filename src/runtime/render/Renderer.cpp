@@ -256,8 +256,9 @@ void Renderer::Collect(const Scene& scene, std::vector<Drawable>& out) {
         }
     }
     if (rebuild || present != batched_.size()) BuildStaticBatches(renderers);
-    for (const StaticBatch& b : batches_)
-        out.push_back({&b.mesh, glm::mat4(1.0f), b.centre, b.extent, Vec4(1.0f), Vec3(0.0f), b.texture, 1.0f, b.radius, false});
+    for (StaticBatch& b : batches_)
+        out.push_back({&b.mesh, glm::mat4(1.0f), b.centre, b.extent, Vec4(1.0f), Vec3(0.0f), b.texture, 1.0f, b.radius, false,
+                       &b.occluderHint});
 
     for (MeshRenderer* r : renderers) {
         if (!r->enabled || !r->Object().ActiveInHierarchy() || batched_.count(r)) continue;
@@ -361,10 +362,23 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
     }
     std::erase_if(drawables, [&](const Drawable& d) {
         const Vec3& c = d.centre;
-        for (const Vec4& p : planes)
-            if (glm::dot(Vec3(p), c) + p.w < -d.radius * glm::length(Vec3(p))) return true;
+        // Outside by its sphere or by its box, whichever is the tighter.
+        for (const Vec4& p : planes) {
+            const float reach = std::min(d.radius * glm::length(Vec3(p)), glm::dot(glm::abs(Vec3(p)), d.extent));
+            if (glm::dot(Vec3(p), c) + p.w < -reach) return true;
+        }
         return false;
     });
+    hiddenDraws_ = 0;
+    if (occlusionCull) {
+        // Beyond this distance every point in the view is past the near plane.
+        const float tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f), tanX = tanY * aspect;
+        occluders_.Prepare(eyePos, 1.01f * camera.nearPlane * std::sqrt(1.0f + tanX * tanX + tanY * tanY), planes);
+        hiddenDraws_ = int(std::erase_if(drawables, [&](const Drawable& d) {
+            return occluders_.Hides(d.centre, d.extent, d.occluderHint);
+        }));
+    }
+    sceneDraws_ = int(drawables.size());
 
     SceneState();
     ++drawnFrames_;

@@ -15,6 +15,7 @@
 #include "platform/Display.h"
 #include "runtime/core/Engine.h"
 #include "runtime/render/Mesh.h"
+#include "runtime/render/Occluders.h"
 #include "runtime/render/Presentation.h"
 #include "runtime/render/UiPainter.h"
 #include "runtime/render/WarmUp.h"
@@ -79,6 +80,14 @@ public:
     bool gentleLook = false;    // flash reduction: a camera's tint and vignette at half strength
     bool debugShapes = false;   // every collider as lines: statics grey, triggers yellow, bodies cyan
     bool drawInParts = true;    // on a software rasteriser, the view's draws flushed in parts
+    // Measuring only: each pass is finished before the next starts and timed, so the frame runs
+    // slower; the picture is the same. Milliseconds of the last frame, 0 for a pass not run.
+    bool timePasses = false;
+    struct PassTimes {
+        float clear = 0, scene = 0, smooth = 0, final = 0, ui = 0;
+    };
+    const PassTimes& LastPassTimes() const { return passTimes_; }
+    bool occlusionCull = true;  // what lies wholly behind one solid unmoved box is not drawn
     std::string textureCache;   // file of the generated surface textures; empty: made at every start
     // Metres: a light at least this far from all of a draw lights it at its vertices (the largest
     // triangle of a flat face is 1.25 m across; from here on a light is smooth across it).
@@ -95,6 +104,9 @@ public:
     int ViewsDrawn() const { return viewsDrawn_; }
     // On a software rasteriser the view's draws go to it in parts (see DrawScene); these are how many, last view.
     int ScenePartsDrawn() const { return scenePartsDrawn_; }
+    // The last view's draws, and those left out as hidden behind a solid box.
+    int SceneDraws() const { return sceneDraws_; }
+    int HiddenDraws() const { return hiddenDraws_; }
 
 private:
     struct GpuMesh {
@@ -114,6 +126,7 @@ private:
         float textureScale;
         float radius;  // of a world sphere around it, at centre
         bool seeThrough;
+        int* occluderHint = nullptr;  // which occluder hid it last view, where it is kept
     };
     // A procedural mesh in tiles, each drawn, culled and lit on its own.
     struct TiledMesh {
@@ -139,6 +152,7 @@ private:
         GLuint texture;
         Vec3 centre, extent;
         float radius;
+        int occluderHint = -1;
     };
     // What a renderer looked like when it was batched; any change takes it out of the batches.
     struct Look {
@@ -230,7 +244,7 @@ private:
     // go to it in about kDrawParts parts, none under kMinDrawsPerPart draws.
     static constexpr size_t kDrawParts = 4, kMinDrawsPerPart = 32;
     bool softwareRasteriser_ = false;
-    int scenePartsDrawn_ = 0;
+    int scenePartsDrawn_ = 0, sceneDraws_ = 0, hiddenDraws_ = 0;
     GLuint blitProgram_ = 0, aaProgram_ = 0, particleProgram_ = 0, lineProgram_ = 0, lookProgram_ = 0;
     GLuint emptyVao_ = 0, particleVao_ = 0, particleVbo_ = 0, lineVao_ = 0, lineVbo_ = 0;
     GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
@@ -261,6 +275,7 @@ private:
     std::set<std::string> warned_;
     std::vector<StaticBatch> batches_;
     std::vector<GpuMesh> batchPools_;  // the buffers the batches' meshes are ranges of
+    Occluders occluders_;              // the batched boxes
     std::map<const MeshRenderer*, Look> batched_;
     std::set<const MeshRenderer*> moving_;  // changed once since the scene started: drawn on their own
     UiPainter ui_;
@@ -286,6 +301,10 @@ private:
     std::function<void()> warmRelease_;
     bool warmUpFinishing_ = false;
     std::set<std::string> warmedUp_;
+
+    PassTimes passTimes_;
+    uint64_t passClock_ = 0;
+    void PassDone(float& ms);  // with timePasses: the pass just queued, finished and timed
 
     bool captureWanted_ = false;
     std::string captureFile_, captureError_;

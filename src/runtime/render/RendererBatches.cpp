@@ -34,6 +34,7 @@ void Renderer::ClearStaticBatches() {
     batches_.clear();
     batched_.clear();
     moving_.clear();
+    occluders_.Clear();
 }
 
 void Renderer::BuildStaticBatches(const std::vector<MeshRenderer*>& renderers) {
@@ -41,6 +42,7 @@ void Renderer::BuildStaticBatches(const std::vector<MeshRenderer*>& renderers) {
     batchPools_.clear();
     batches_.clear();
     batched_.clear();
+    occluders_.Clear();
     struct Piece {
         const MeshData* part;
         glm::mat4 world;
@@ -60,6 +62,7 @@ void Renderer::BuildStaticBatches(const std::vector<MeshRenderer*>& renderers) {
             if (!mesh) continue;
             const GLuint texture = TextureFor(r->texture);
             for (const TiledMesh::Tile& t : mesh->tiles) add(texture, Vec3(world * Vec4(t.centre, 1.0f)), t.data, world, *r);
+            if (r->mesh == "box") occluders_.Add(world, r->meshSize);
         } else {
             const ModelMeshes* model = ModelFor(r->mesh, r->Object().Path());
             if (!model || std::any_of(model->groups.begin(), model->groups.end(), [](auto& g) { return g.seeThrough; })) continue;

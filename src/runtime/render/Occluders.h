@@ -1,0 +1,45 @@
+#pragma once
+// Solid boxes that hide what lies wholly behind one of them. A software rasteriser bins every
+// front-facing triangle in the frustum, hidden or not, so a room behind a wall costs its draws'
+// memory and setup though not a pixel of it shows.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/Math.h"
+
+class Occluders {
+public:
+    void Clear() { boxes_.clear(), ready_.clear(); }
+    // A box mesh of this size under world, drawn opaque with all its faces.
+    void Add(const glm::mat4& world, const Vec3& size);
+    size_t Count() const { return boxes_.size(); }
+
+    // Picks the boxes that can hide anything from eye this view: in the frustum (planes as in
+    // DrawScene) and no nearer than nearReach, so that none of a box's faces is clipped away.
+    void Prepare(const Vec3& eye, float nearReach, const Vec4 (&planes)[6]);
+    // Whether the world box at centre (half size extent) is hidden from the prepared eye; hint
+    // keeps, from view to view, which occluder hid it (-1: none yet).
+    bool Hides(const Vec3& centre, const Vec3& extent, int* hint = nullptr) const;
+
+private:
+    struct Box {
+        glm::mat4 world, toLocal;
+        Vec3 half;    // in the box's space
+        Vec3 inner;   // half less a margin
+        Vec3 centre;  // world
+        float radius;
+        mutable int ready;  // its place in ready_, or -1
+    };
+    struct Ready {
+        const Box* box;
+        Vec3 eye;  // in the box's space
+        float distance;
+        Vec3 towards;    // unit, from the eye to the box's centre
+        float cosReach;  // of the widest angle from towards to a point of its sphere
+    };
+    static bool HiddenBy(const Ready& r, const Vec3& centre, const Vec3& extent);
+    std::vector<Box> boxes_;
+    std::vector<Ready> ready_;
+    Vec3 eye_{0.0f};
+};
