@@ -170,8 +170,8 @@ long long PastTheEnd(const std::string& file) {
 }
 
 // Writes that outrun the checkpoint keep the WAL growing; the store reserves disk past its end so
-// an append need not wait for a block to be allocated. That reserve stays within its bound, and
-// every write reads back.
+// an append need not wait for a block to be allocated. That reserve stays within its bound, the
+// disk comes back once the writes pause, and every write reads back.
 TEST(SqlitePrefs, TheSpaceReservedPastTheLogStaysBoundedWhileWritesOutrunTheCheckpoint) {
     TempDir dir;
     const std::string wal = dir / "prefs.db-wal";
@@ -195,6 +195,16 @@ TEST(SqlitePrefs, TheSpaceReservedPastTheLogStaysBoundedWhileWritesOutrunTheChec
         EXPECT_GT(mostPastTheEnd, SLACK);
     }
     if (fd >= 0) close(fd);
+    // Once the writes pause, the checkpoint starts the WAL over and gives the disk back.
+    constexpr long long WAL_LIMIT = 1 << 20;
+    long long held = 0;
+    for (int i = 0; i < 30; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        struct stat st {};
+        held = stat(wal.c_str(), &st) == 0 ? static_cast<long long>(st.st_blocks) * 512 : 0;
+        if (held <= WAL_LIMIT + SLACK) break;
+    }
+    EXPECT_LE(held, WAL_LIMIT + SLACK) << "the WAL still holds that much disk 3 s after the last write";
     store.reset();
     EXPECT_EQ(OpenOk(dir.Path())->GetInt("days", 0), days);
 }

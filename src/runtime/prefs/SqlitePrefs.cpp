@@ -307,9 +307,11 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& dir, std::stri
     sqlite3_finalize(st);
     if (mode != "wal") return fail("cannot keep a write-ahead log beside it (" + std::string(sqlite3_errmsg(db.db)) + ")");
     // Checkpoints (the fsyncs) belong to the checkpoint thread, never to a frame. Writes every frame
-    // (a slider drag) can keep the WAL growing until they pause; the limit shrinks it back then.
+    // (a slider drag) can keep the WAL growing until they pause; the checkpoint thread's connection
+    // shrinks it back then. This one has no limit: a game write that starts the WAL over would cut
+    // it back itself, and freeing a long run's WAL takes milliseconds (14 ms for 30 MB here).
     if (std::string why = Exec(db.db, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;"
-                                      "PRAGMA journal_size_limit=1048576");
+                                      "PRAGMA journal_size_limit=-1");
         !why.empty())
         return fail(why);
     // A write transaction now proves the file and folder take writes before the game relies on it.
@@ -326,7 +328,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& dir, std::stri
         if (rc != SQLITE_OK) return fail(Reason(checkpointDb.db, rc));
     }
     // A first read attaches the checkpoint connection to the WAL. It restarts the WAL too (see
-    // RestartLog): no fsync of its own on that commit, and the same limit on the WAL's size.
+    // RestartLog): no fsync of its own on that commit, and the limit on the WAL's size.
     if (std::string why = Exec(checkpointDb.db, "PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=1048576;"
                                                "SELECT count(*) FROM prefs");
         !why.empty())
