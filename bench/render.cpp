@@ -7,7 +7,10 @@
 // multiple of the floor's. "game" is the default render scale (automatic: chosen by the measured
 // frame, as a player's window has it), with the scale it settled on; "full" is the render scale
 // at 100 %, with the times its scale moved while timed. floor_p99_x_p50 is the machine's own
-// spread for comparison. BM_BuildingFrame is the building from two viewpoints (it and BM_GameFrame also
+// spread for comparison. The wall is at the quality's own scale, and again at the automatic one
+// (wall_auto_*). wall_* and game_* _clear/_scene/_aa/_final/_ui are ms per pass, each finished on
+// its own in extra frames after the timed ones (so they add up to more than a frame).
+// BM_BuildingFrame is the building from two viewpoints (it and BM_GameFrame also
 // count the scene's draws a frame, and those left out as hidden behind a wall); BM_RoomFrame the fixture room
 // against the empty frame; BM_ViewInParts the view's draws flushed in parts against in one, frame by frame.
 #include <benchmark/benchmark.h>
@@ -89,6 +92,7 @@ double CpuSeconds() {
 struct Timing {
     double median = 0, p99 = 0, mean = 0, cpu = 0;  // ms per frame
     int scaleChanges = 0;  // times the automatic render scale moved while timed
+    Renderer::PassTimes passes;  // ms per frame, each pass finished on its own (when asked for)
     double draws = 0, hidden = 0;  // the scene's draws per frame, and those left out as hidden
 };
 
@@ -131,7 +135,8 @@ struct View {
 // scale: the one it drew at, last.
 // noAntiAliasing: the camera's pass switched off, to tell the post pass's share.
 Timing SceneFrames(benchmark::State* state, int frames, int w, int h, int quality, const std::string& scene, bool game,
-                   float renderScale = -1.0f, float* scale = nullptr, bool noAntiAliasing = false, const View* view = nullptr) {
+                   float renderScale = -1.0f, float* scale = nullptr, bool noAntiAliasing = false, const View* view = nullptr,
+                   int passFrames = 0) {
     Run run(w, h, scene, game);
     run.Display().GetRenderer().dynamicResolution = renderScale == 0.0f;
     if (noAntiAliasing)
@@ -161,7 +166,29 @@ Timing SceneFrames(benchmark::State* state, int frames, int w, int h, int qualit
     const double timed = state ? double(state->iterations()) : double(frames);
     t.draws = draws / timed, t.hidden = hidden / timed;
     if (scale) *scale = renderer.CurrentScale();
+    // Then where the time goes: each pass on its own, at the scale the timed frames ended on.
+    if (passFrames > 0) {
+        run.Display().SetRenderScale(renderer.CurrentScale());
+        run.Display().GetRenderer().timePasses = true;
+        for (int i = 0; i < passFrames; ++i) {
+            engine.Frame(kFrameSeconds);
+            const Renderer::PassTimes& p = renderer.LastPassTimes();
+            t.passes.clear += p.clear / float(passFrames), t.passes.scene += p.scene / float(passFrames);
+            t.passes.smooth += p.smooth / float(passFrames), t.passes.final += p.final / float(passFrames);
+            t.passes.ui += p.ui / float(passFrames);
+        }
+    }
     return t;
+}
+
+// A run's passes as counters: prefix_clear, _scene, _aa (smoothing below the window's size), _final
+// (the pass into the window: copy, smoothing or look) and _ui, in ms.
+void PassCounters(benchmark::State& state, const std::string& prefix, const Renderer::PassTimes& p) {
+    state.counters[prefix + "_clear"] = p.clear;
+    state.counters[prefix + "_scene"] = p.scene;
+    state.counters[prefix + "_aa"] = p.smooth;
+    state.counters[prefix + "_final"] = p.final;
+    state.counters[prefix + "_ui"] = p.ui;
 }
 
 // The fill floor: one full-screen triangle, one 256x256 texture, a fragment shader that only samples.
@@ -223,10 +250,12 @@ void BM_Frame(benchmark::State& state) {
     constexpr int kFrames = 300;
     const Timing empty = SceneFrames(nullptr, kFrames, w, h, q, Fixture("render_empty.json"), false);
     const Timing floor = FloorFrames(kFrames, w, h);
-    const Timing wall = SceneFrames(nullptr, kFrames, w, h, q, Fixture("render_wall.json"), false);
-    float scale = 1.0f;
+    constexpr int kPassFrames = 60;
+    const Timing wall = SceneFrames(nullptr, kFrames, w, h, q, Fixture("render_wall.json"), false, -1.0f, nullptr, false, nullptr, kPassFrames);
+    float wallScale = 1.0f, scale = 1.0f;
+    const Timing wallAuto = SceneFrames(nullptr, kFrames, w, h, q, Fixture("render_wall.json"), false, 0.0f, &wallScale);
     const Timing full = SceneFrames(nullptr, kFrames, w, h, q, "MainGame", true, 1.0f);
-    const Timing game = SceneFrames(&state, 0, w, h, q, "MainGame", true, 0.0f, &scale);
+    const Timing game = SceneFrames(&state, 0, w, h, q, "MainGame", true, 0.0f, &scale, false, nullptr, kPassFrames);
     state.counters["empty_p50"] = empty.median;
     state.counters["floor_p50"] = floor.median;
     state.counters["floor_mean"] = floor.mean;
@@ -234,6 +263,9 @@ void BM_Frame(benchmark::State& state) {
     state.counters["floor_p99_x_p50"] = floor.p99 / floor.median;
     state.counters["wall_p50"] = wall.median;
     state.counters["wall_x_floor"] = wall.mean / floor.mean;
+    state.counters["wall_auto_x_floor"] = wallAuto.mean / floor.mean;
+    state.counters["wall_auto_scale"] = wallScale;
+    PassCounters(state, "wall", wall.passes);
     state.counters["game_p50"] = game.median;
     state.counters["game_p99"] = game.p99;
     state.counters["game_cpu"] = game.cpu;
@@ -241,6 +273,7 @@ void BM_Frame(benchmark::State& state) {
     state.counters["game_p99_x_p50"] = game.p99 / game.median;
     state.counters["game_scale"] = scale;
     state.counters["game_scale_changes"] = game.scaleChanges;
+    PassCounters(state, "game", game.passes);
     state.counters["full_p50"] = full.median;
     state.counters["full_p99"] = full.p99;
     state.counters["full_x_floor"] = full.mean / floor.mean;

@@ -115,6 +115,40 @@ TEST(OffscreenRender, TheViewGoesToTheSoftwareRasteriserInPartsWithTheSamePictur
     EXPECT_EQ(inParts.rgba, inOne.rgba);
 }
 
+// Measuring the passes one by one finishes each before the next; the timings say which passes ran
+// and the picture is the one drawn without them.
+TEST(OffscreenRender, PassesTimedOneByOneSayWhichRanAndLeaveThePictureAlone) {
+    struct Case {
+        const char* what;
+        int quality;
+        float scale;
+        bool smoothedBelowWindow, intoWindow;
+    } const cases[] = {
+        {"half size, smoothed, scaled up", 3, 0.5f, true, false},
+        {"full size, smoothed into the window", 3, 1.0f, false, false},
+        {"full size, no pass after the view", 0, 1.0f, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OffscreenRun plain(320, 180), timed(320, 180);
+        for (OffscreenRun* run : {&plain, &timed}) {
+            run->display->SetQualityLevel(c.quality, true);
+            run->display->SetRenderScale(c.scale);
+        }
+        timed.GetRenderer().timePasses = true;
+        const Image8 reference = RenderRoom(plain);
+        const Image8 frame = RenderRoom(timed);
+        EXPECT_EQ(frame.rgba, reference.rgba);
+        const Renderer::PassTimes& p = timed.GetRenderer().LastPassTimes();
+        EXPECT_GT(p.clear, 0.0f);
+        EXPECT_GT(p.scene, 0.0f);
+        EXPECT_EQ(p.smooth > 0.0f, c.smoothedBelowWindow);
+        EXPECT_EQ(p.final > 0.0f, !c.intoWindow);
+        const Renderer::PassTimes& none = plain.GetRenderer().LastPassTimes();
+        EXPECT_EQ(none.clear + none.scene + none.smooth + none.final + none.ui, 0.0f);
+    }
+}
+
 // The automatic scale gets one measurement per frame after the first, timed by a fence where the
 // context has them or by finishing each frame; either way the captured picture is the finished frame.
 TEST(OffscreenRender, TheAutomaticScaleIsFedOneFrameTimeAFrameAndCapturesStayWhole) {

@@ -80,6 +80,13 @@ public:
     bool gentleLook = false;    // flash reduction: a camera's tint and vignette at half strength
     bool debugShapes = false;   // every collider as lines: statics grey, triggers yellow, bodies cyan
     bool drawInParts = true;    // on a software rasteriser, the view's draws flushed in parts
+    // Measuring only: each pass is finished before the next starts and timed, so the frame runs
+    // slower; the picture is the same. Milliseconds of the last frame, 0 for a pass not run.
+    bool timePasses = false;
+    struct PassTimes {
+        float clear = 0, scene = 0, smooth = 0, final = 0, ui = 0;
+    };
+    const PassTimes& LastPassTimes() const { return passTimes_; }
     bool occlusionCull = true;  // what lies wholly behind one solid unmoved box is not drawn
     std::string textureCache;   // file of the generated surface textures; empty: made at every start
     // Metres: a light at least this far from all of a draw lights it at its vertices (the largest
@@ -294,6 +301,10 @@ private:
     std::function<void()> warmRelease_;
     bool warmUpFinishing_ = false;
     std::set<std::string> warmedUp_;
+
+    PassTimes passTimes_;
+    uint64_t passClock_ = 0;
+    void PassDone(float& ms);  // with timePasses: the pass just queued, finished and timed
 
     bool captureWanted_ = false;
     std::string captureFile_, captureError_;

@@ -64,6 +64,14 @@ void Renderer::Capture(int width, int height) {
     if (!captureFile_.empty()) WritePng(captureFile_, capture_, captureError_);
 }
 
+void Renderer::PassDone(float& ms) {
+    if (!timePasses) return;
+    glFinish();
+    const uint64_t now = NowMicros();
+    ms = float(now - passClock_) * 1e-3f;
+    passClock_ = now;
+}
+
 void Renderer::DrawIntoWindow(const Scene& scene, const Camera& camera, const Time& time, const ViewportRect& vp, const Vec3& clear) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glEnable(GL_SCISSOR_TEST);
@@ -71,8 +79,10 @@ void Renderer::DrawIntoWindow(const Scene& scene, const Camera& camera, const Ti
     glViewport(vp.x, vp.y, vp.width, vp.height);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    PassDone(passTimes_.clear);
     DrawScene(scene, camera, time, vp.width, vp.height);
     glDisable(GL_SCISSOR_TEST);
+    PassDone(passTimes_.scene);
 }
 
 void Renderer::FrameBegins() {
@@ -130,6 +140,8 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
         return;
     }
 
+    passTimes_ = {};
+    if (timePasses) glFinish(), passClock_ = NowMicros();
     const Camera* camera = scene.MainCamera();
     const ViewportRect vp = camera ? Letterbox(screen.width, screen.height, camera->aspect) : ViewportRect{};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -174,7 +186,9 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
             glViewport(0, 0, w, h);
             glClearColor(clear.r, clear.g, clear.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            PassDone(passTimes_.clear);
             DrawScene(scene, *camera, time, w, h);
+            PassDone(passTimes_.scene);
             GLuint picture = colorTex_;
             auto pass = [&](GLuint program, GLuint source) {
                 glUseProgram(program);
@@ -192,6 +206,7 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
                 glViewport(0, 0, w, h);
                 pass(aaProgram_, colorTex_);
                 picture = smoothTex_;
+                PassDone(passTimes_.smooth);
             }
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(vp.x, vp.y, vp.width, vp.height);
@@ -203,6 +218,7 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
             } else {
                 pass(smooth && picture == colorTex_ ? aaProgram_ : blitProgram_, picture);
             }
+            PassDone(passTimes_.final);
         } else {
             DrawIntoWindow(scene, *camera, time, vp, clear);
         }
@@ -216,6 +232,7 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
         ui_.DrawWidgets(scene, CanvasMapping::For(screen), gamma_, touchControls);
         if (overlay) DrawOverlay(screen.height);
         ui_.End();
+        PassDone(passTimes_.ui);
     }
     if (captureWanted_) Capture(screen.width, screen.height);
     if (dynamicResolution && !hidden) TimeFrame();
