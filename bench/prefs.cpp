@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -55,6 +56,7 @@ BENCHMARK(BM_StoreWriteFloat)->Repetitions(5)->ReportAggregatesOnly(true)->UseRe
 // apart, so the run spans several checkpoints; paced: a write every 2 ms, nearer to a game (a
 // pickup, a slider drag); sparse: a write now and then, each checkpoint catching up with the log
 // before the next; flood: back to back, the WAL growing while it is checkpointed.
+// tools/diskload.sh beside it (on other cores) loads the disk as a build does.
 // On a busy machine a write may also wait for a core: max_own_us leaves out the writes during
 // which the thread was preempted (an involuntary switch), preempted_over_1ms counts those.
 long InvoluntarySwitches() {
@@ -91,6 +93,12 @@ void WriteLatency(benchmark::State& state) {
     state.counters["preempted_over_1ms"] = preemptedSlow;
     state.counters["writes_over_1ms"] = static_cast<double>(us.end() - std::lower_bound(us.begin(), us.end(), 1000.0));
     state.counters["checkpoints"] = store.prefs->Checkpoints() - checkpointsBefore;
+    // The WAL at the end: its size, and the disk it holds with the blocks reserved past its end.
+    struct stat wal {};
+    if (stat((store.dir + "/prefs.db-wal").c_str(), &wal) == 0) {
+        state.counters["wal_mb"] = wal.st_size / 1048576.0;
+        state.counters["wal_disk_mb"] = wal.st_blocks * 512 / 1048576.0;
+    }
 }
 BENCHMARK(WriteLatency)->Name("BM_StoreWriteLatencySteady")->Arg(50)->Iterations(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteLatency)->Name("BM_StoreWriteLatencyPaced")->Arg(2000)->Iterations(2000)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,11 @@
 // The SQLite store: values across reopen, types, refusing files it cannot read, failing saves.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -158,6 +161,42 @@ TEST(SqlitePrefs, AWriteAddsLittleToTheLog) {
     const std::uintmax_t after = std::filesystem::file_size(dir / "prefs.db-wal");
     EXPECT_LE(after, before + WRITES * MOST_BYTES_PER_WRITE);
     EXPECT_TRUE(store->Saved());
+}
+
+// Bytes a file holds on disk past its end.
+long long PastTheEnd(const std::string& file) {
+    struct stat st {};
+    return stat(file.c_str(), &st) == 0 ? static_cast<long long>(st.st_blocks) * 512 - st.st_size : 0;
+}
+
+// Writes that outrun the checkpoint keep the WAL growing; the store reserves disk past its end so
+// an append need not wait for a block to be allocated. That reserve stays within its bound, and
+// every write reads back.
+TEST(SqlitePrefs, TheSpaceReservedPastTheLogStaysBoundedWhileWritesOutrunTheCheckpoint) {
+    TempDir dir;
+    const std::string wal = dir / "prefs.db-wal";
+    constexpr auto WRITING = std::chrono::milliseconds(2300);  // two checkpoints and more
+    constexpr long long MOST_RESERVED = 16LL << 20;
+    constexpr long long SLACK = 1 << 20;  // the file system's own rounding and preallocation
+    auto store = OpenOk(dir.Path());
+    long long mostPastTheEnd = 0;
+    int days = 0;
+    for (const auto end = std::chrono::steady_clock::now() + WRITING; std::chrono::steady_clock::now() < end;) {
+        store->SetInt("days", ++days);
+        if (days % 200 == 0) mostPastTheEnd = std::max(mostPastTheEnd, PastTheEnd(wal));
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    EXPECT_TRUE(store->Saved());
+    EXPECT_LE(mostPastTheEnd, MOST_RESERVED + SLACK);
+    // Where the file system can reserve at all, the store did.
+    const std::string probe = dir / "probe";
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT, 0600);
+    if (fd >= 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, SLACK) == 0) {
+        EXPECT_GT(mostPastTheEnd, SLACK);
+    }
+    if (fd >= 0) close(fd);
+    store.reset();
+    EXPECT_EQ(OpenOk(dir.Path())->GetInt("days", 0), days);
 }
 
 // The WAL header's checkpoint sequence number: it goes up each time the WAL starts over.

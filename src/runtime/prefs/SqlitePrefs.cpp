@@ -1,9 +1,12 @@
 #include "runtime/prefs/SqlitePrefs.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <chrono>
@@ -27,6 +30,8 @@ constexpr const char* STORE_FILE = "prefs.db";
 // A write puts one whole page into the WAL, and the checkpoint's fsync of the WAL holds up the
 // game thread's next appends while it runs: small pages keep both the WAL and that fsync short.
 constexpr int PAGE_BYTES = 512;
+// The most the checkpoint thread reserves past the WAL's end (see ReserveLog).
+constexpr long long MOST_RESERVED_BYTES = 16LL << 20;
 
 // Owns a connection until released.
 struct Connection {
@@ -341,6 +346,11 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& dir, std::stri
 SqlitePrefs::SqlitePrefs(std::string file, sqlite3* db, sqlite3_stmt* upsert, sqlite3* checkpointDb,
                          std::map<std::string, Value> values)
     : file_(std::move(file)), values_(std::move(values)), db_(db), upsert_(upsert), checkpointDb_(checkpointDb) {
+    // SQLite's own name for it (beside the file a link points to). Opening it changes nothing in
+    // it; without it the store works as well, only without the reserve.
+    logFd_ = open(sqlite3_filename_wal(sqlite3_db_filename(db_, "main")), O_WRONLY | O_CLOEXEC);
+    struct stat st {};
+    if (logFd_ >= 0 && fstat(logFd_, &st) == 0) logBytesSeen_ = st.st_size;
     checkpointer_ = std::thread([this] { CheckpointLoop(); });
 }
 
@@ -351,6 +361,7 @@ SqlitePrefs::~SqlitePrefs() {
     }
     wake_.notify_all();
     if (checkpointer_.joinable()) checkpointer_.join();
+    if (logFd_ >= 0) close(logFd_);
     if (!unsaved_.empty() && !SaveUnsaved())
         std::cerr << "nightward: " << unsaved_.size() << " value(s) could not be saved to " << file_ << ": "
                   << saveError_ << "\n";
@@ -446,6 +457,7 @@ void SqlitePrefs::CheckpointLoop() {
         wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; });
         if (stopping_ || !walDirty_.exchange(false)) continue;
         lock.unlock();
+        ReserveLog();
         int logFrames = 0, copied = 0;
         const int rc = sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
         if (rc != SQLITE_OK || copied < logFrames) walDirty_ = true;  // held back by a reader: next second
@@ -464,6 +476,23 @@ void SqlitePrefs::RestartLog() {
     if (sqlite3_exec(checkpointDb_, format.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK &&
         !sqlite3_get_autocommit(checkpointDb_))
         sqlite3_exec(checkpointDb_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+// Writes faster than a checkpoint takes (under disk load it takes 10-400 ms) keep the WAL from
+// starting over, so it grows, and each append that reaches a block the file has not got waits for
+// ext4 to allocate it, behind the allocation that the checkpoint's sync of the WAL is doing, which
+// waits for the disk. So this thread reserves blocks past the WAL's end, twice what it grew since
+// the last time: reserving (KEEP_SIZE) changes neither the file's size nor a byte of it. The space
+// stays reserved (16 MB at most past the end) until SQLite cuts the WAL to its limit or removes it.
+void SqlitePrefs::ReserveLog() {
+#ifdef __linux__
+    struct stat st {};
+    if (logFd_ < 0 || fstat(logFd_, &st) != 0) return;
+    const long long grown = st.st_size - logBytesSeen_;
+    logBytesSeen_ = st.st_size;
+    // A failure (no space, a file system without it) only leaves the appends to allocate as before.
+    if (grown > 0) fallocate(logFd_, FALLOC_FL_KEEP_SIZE, st.st_size, std::min(2 * grown, MOST_RESERVED_BYTES));
+#endif
 }
 
 std::unique_ptr<Prefs> OpenPrefs(const std::string& dir, std::string& error) { return SqlitePrefs::Open(dir, error); }

@@ -56,6 +56,7 @@ private:
     void Failed(int rc);
     void CheckpointLoop();
     void RestartLog();
+    void ReserveLog();
 
     std::string file_;
     std::map<std::string, Value> values_;
@@ -66,6 +67,8 @@ private:
     std::string saveError_;                // why the last save failed
 
     sqlite3* checkpointDb_ = nullptr;      // the checkpoint thread's own connection
+    int logFd_ = -1;                       // the WAL again, only to reserve its blocks (see ReserveLog)
+    long long logBytesSeen_ = 0;           // the WAL's size at the last reserve
     std::thread checkpointer_;
     std::mutex mutex_;
     std::condition_variable wake_;
