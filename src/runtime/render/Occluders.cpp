@@ -35,7 +35,8 @@ void Occluders::Add(const glm::mat4& world, const Vec3& size) {
     const Vec3 axes(glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2])));
     Vec3 sides = glm::abs(size) * axes;
     std::sort(&sides[0], &sides[0] + 3);
-    if (sides[1] < kSmallestSide || std::abs(glm::determinant(glm::mat3(world))) < 1e-9f) return;
+    // A mirrored box winds the other way and shows its inside faces: not counted on.
+    if (sides[1] < kSmallestSide || glm::determinant(glm::mat3(world)) < 1e-9f) return;
     const Vec3 inner = glm::abs(size) * 0.5f - Vec3(kMargin) / axes;
     if (glm::any(glm::lessThanEqual(inner, Vec3(0.0f)))) return;
     const Vec3 centre(world[3]);
