@@ -258,7 +258,7 @@ void Renderer::Collect(const Scene& scene, std::vector<Drawable>& out) {
     if (rebuild || present != batched_.size()) BuildStaticBatches(renderers);
     for (StaticBatch& b : batches_)
         out.push_back({&b.mesh, glm::mat4(1.0f), b.centre, b.extent, Vec4(1.0f), Vec3(0.0f), b.texture, 1.0f, b.radius, false,
-                       &b.occluderHint});
+                       nullptr, &b});
 
     for (MeshRenderer* r : renderers) {
         if (!r->enabled || !r->Object().ActiveInHierarchy() || batched_.count(r)) continue;
@@ -375,7 +375,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
         const float tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f), tanX = tanY * aspect;
         occluders_.Prepare(eyePos, 1.01f * camera.nearPlane * std::sqrt(1.0f + tanX * tanX + tanY * tanY), planes);
         hiddenDraws_ = int(std::erase_if(drawables, [&](const Drawable& d) {
-            return occluders_.Hides(d.centre, d.extent, d.occluderHint);
+            return d.batch ? Hidden(*d.batch, eyePos) : occluders_.Hides(d.centre, d.extent, d.occluderHint);
         }));
     }
     sceneDraws_ = int(drawables.size());
@@ -385,10 +385,12 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
     glActiveTexture(GL_TEXTURE0);
 
     // Opaque near to far (hidden pixels skip the lighting), then the see-through ones far to near.
+    // Stable, so that draws at the same depth keep their order whatever was left out: which of two
+    // faces meeting at an edge wins its pixels does not change with culling.
     auto depth = [&](const Drawable& d) { return glm::distance(d.centre, eyePos) - d.radius; };
     auto firstClear = std::stable_partition(drawables.begin(), drawables.end(), [](const Drawable& d) { return !d.seeThrough; });
-    std::sort(drawables.begin(), firstClear, [&](const Drawable& a, const Drawable& b) { return depth(a) < depth(b); });
-    std::sort(firstClear, drawables.end(), [&](const Drawable& a, const Drawable& b) { return depth(a) > depth(b); });
+    std::stable_sort(drawables.begin(), firstClear, [&](const Drawable& a, const Drawable& b) { return depth(a) < depth(b); });
+    std::stable_sort(firstClear, drawables.end(), [&](const Drawable& a, const Drawable& b) { return depth(a) > depth(b); });
     Vec4 pos[kMaxLights], cone[kMaxLights], farLights[3 * kMaxLights];  // far: position, colour, cone each
     Vec3 color[kMaxLights];
     int n = 0, far = 0;

@@ -115,6 +115,7 @@ private:
         GLenum indexType = GL_UNSIGNED_INT;
         size_t firstByte = 0;  // where its indices start in ebo
     };
+    struct StaticBatch;
     struct Drawable {
         const GpuMesh* mesh;
         glm::mat4 model;
@@ -127,6 +128,7 @@ private:
         float radius;  // of a world sphere around it, at centre
         bool seeThrough;
         int* occluderHint = nullptr;  // which occluder hid it last view, where it is kept
+        StaticBatch* batch = nullptr;  // culled side by side
     };
     // A procedural mesh in tiles, each drawn, culled and lit on its own.
     struct TiledMesh {
@@ -145,6 +147,13 @@ private:
         Vec3 centre{0.0f}, extent{0.0f};
         float radius = 0.0f;
     };
+    // A batch's faces by the side they face, each side's box apart: a floor's top lies flat where
+    // a wall can hide it, and its underside faces away.
+    struct Side {
+        Vec3 centre, extent;
+        int facing;  // axis * 2 (+1 towards less) when all its faces lie square to it, else -1
+        int occluderHint = -1;  // which occluder hid it last view
+    };
     // Everything that has not moved since the scene started, merged in world space: one draw
     // per texture and cell instead of one per object and tile.
     struct StaticBatch {
@@ -152,8 +161,11 @@ private:
         GLuint texture;
         Vec3 centre, extent;
         float radius;
-        int occluderHint = -1;
+        std::vector<Side> sides;
     };
+    // Whether none of the batch's faces shows from eye: each side faces away or lies behind one solid box.
+    bool Hidden(StaticBatch& b, const Vec3& eye) const;
+    static std::vector<Side> SidesOf(const MeshData& merged);
     // What a renderer looked like when it was batched; any change takes it out of the batches.
     struct Look {
         glm::mat4 world;

@@ -14,11 +14,49 @@ namespace {
 
 // Metres: a batch gathers what lies in one cube this size, so it is lit by the lights near it.
 constexpr float kBatchCell = 2.5f;
+// A face lies square to an axis when its normal strays from it by no more than this part.
+constexpr float kSquare = 1e-6f;
+// Metres: how far behind all of a side's faces the eye must be for none of them to face it.
+constexpr float kFacingMargin = 0.01f;
+// Sides: six square to an axis, then one for the rest.
+constexpr int kSides = 7;
 
 }  // namespace
 
+bool Renderer::Hidden(StaticBatch& b, const Vec3& eye) const {
+    for (Side& s : b.sides) {
+        if (s.facing >= 0) {
+            const int axis = s.facing / 2;
+            if (s.facing % 2 ? eye[axis] > s.centre[axis] + s.extent[axis] + kFacingMargin
+                             : eye[axis] < s.centre[axis] - s.extent[axis] - kFacingMargin)
+                continue;
+        }
+        if (!occluders_.Hides(s.centre, s.extent, &s.occluderHint)) return false;
+    }
+    return true;
+}
+
 Renderer::Look Renderer::LookOf(const MeshRenderer& r) {
     return {r.GetTransform().WorldMatrix(), r.color, r.emissive, r.meshSize, r.textureScale, r.mesh, r.texture};
+}
+
+std::vector<Renderer::Side> Renderer::SidesOf(const MeshData& m) {
+    const int k = MeshData::kFloatsPerVertex;
+    auto at = [&](uint32_t v) { return Vec3(m.vertices[size_t(v) * k], m.vertices[size_t(v) * k + 1], m.vertices[size_t(v) * k + 2]); };
+    Vec3 lo[kSides], hi[kSides];
+    for (int s = 0; s < kSides; ++s) lo[s] = Vec3(1e30f), hi[s] = Vec3(-1e30f);
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const Vec3 a = at(m.indices[t]), b = at(m.indices[t + 1]), c = at(m.indices[t + 2]);
+        const Vec3 size = glm::abs(glm::cross(b - a, c - a));  // outward, as the meshes wind
+        const int axis = size.x >= size.y && size.x >= size.z ? 0 : size.y >= size.z ? 1 : 2;
+        const bool square = size[(axis + 1) % 3] <= kSquare * size[axis] && size[(axis + 2) % 3] <= kSquare * size[axis];
+        const int s = square && size[axis] > 0.0f ? axis * 2 + (glm::cross(b - a, c - a)[axis] < 0.0f) : kSides - 1;
+        lo[s] = glm::min(lo[s], glm::min(a, glm::min(b, c))), hi[s] = glm::max(hi[s], glm::max(a, glm::max(b, c)));
+    }
+    std::vector<Side> sides;
+    for (int s = 0; s < kSides; ++s)
+        if (lo[s].x <= hi[s].x) sides.push_back({(lo[s] + hi[s]) * 0.5f, (hi[s] - lo[s]) * 0.5f, s < kSides - 1 ? s : -1});
+    return sides;
 }
 
 void Renderer::Release(GpuMesh& m) {
@@ -75,6 +113,7 @@ void Renderer::BuildStaticBatches(const std::vector<MeshRenderer*>& renderers) {
     const int k = MeshData::kFloatsPerVertex;
     std::vector<MeshData> merged;
     std::vector<GLuint> textures;
+    std::vector<std::vector<Side>> sides;
     size_t pending = 0;  // vertices in merged
     auto upload = [&] {
         std::vector<const MeshData*> parts;
@@ -87,9 +126,9 @@ void Renderer::BuildStaticBatches(const std::vector<MeshRenderer*>& renderers) {
                 lo = glm::min(lo, p), hi = glm::max(hi, p);
             }
             const Vec3 extent = (hi - lo) * 0.5f;
-            batches_.push_back({meshes[b], textures[b], (lo + hi) * 0.5f, extent, glm::length(extent)});
+            batches_.push_back({meshes[b], textures[b], (lo + hi) * 0.5f, extent, glm::length(extent), std::move(sides[b])});
         }
-        merged.clear(), textures.clear(), pending = 0;
+        merged.clear(), textures.clear(), sides.clear(), pending = 0;
     };
     for (const auto& [key, list] : pieces) {
         size_t vertices = 0, indices = 0;
@@ -100,6 +139,7 @@ void Renderer::BuildStaticBatches(const std::vector<MeshRenderer*>& renderers) {
         m.indices.reserve(indices);
         for (const Piece& p : list) AppendMesh(m, *p.part, p.world, p.r->color, p.r->emissive, p.r->textureScale);
         textures.push_back(std::get<0>(key));
+        sides.push_back(SidesOf(m));
         pending += vertices;
     }
     if (!merged.empty()) upload();
