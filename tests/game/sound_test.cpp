@@ -59,8 +59,11 @@ TEST_F(SoundTest, EachVolumeIsStoredAppliedLiveAndKeptAcrossARestart) {
         slider(v.slider).SetValue(0.3f);
         EXPECT_FLOAT_EQ(w.prefs().GetFloat(v.key, -1.0f), 0.3f) << v.slider;
         EXPECT_FLOAT_EQ(v.applied(listener()), 0.3f) << v.slider << ": at once";
-        for (const VolumeRow& other : kVolumes)
-            if (&other != &v) EXPECT_FLOAT_EQ(other.applied(listener()), 1.0f) << v.slider << " moved " << other.slider;
+        for (const VolumeRow& other : kVolumes) {
+            if (&other != &v) {
+                EXPECT_FLOAT_EQ(other.applied(listener()), 1.0f) << v.slider << " moved " << other.slider;
+            }
+        }
         w.Restart();
         Start();
         EXPECT_FLOAT_EQ(v.applied(listener()), 0.3f) << v.slider << " after a restart";
@@ -228,7 +231,9 @@ TEST(GameSounds, EverySourceHasItsGroupAndTheWarningSoundsTheirCaptions) {
             ++sources;
             const std::string clip = j.value("clip", "");
             ASSERT_TRUE(j.contains("group")) << where << ": the source of '" << clip << "' names no group";
-            if (clip.rfind("nurse-", 0) == 0) EXPECT_EQ(j["group"], "nurse") << where << ": " << clip;
+            if (clip.rfind("nurse-", 0) == 0) {
+                EXPECT_EQ(j["group"], "nurse") << where << ": " << clip;
+            }
             if (j.contains("caption")) captioned[clip].insert(j["caption"].get<std::string>());
         }
         for (const auto& [key, value] : j.items()) walk(value, where);

@@ -471,6 +471,21 @@ TEST(OffscreenRender, TheJoystickHidesWhileKeysDrive) {
     EXPECT_TRUE(lit(without, 1220, 660)) << "the pause button is still drawn";
 }
 
+// The ring is drawn at 200 px from a 128 px picture, the knob at 90 px, the pause button plain.
+TEST(OffscreenRender, APictureDrawnLargerThanItWasMadeLooksTheSameReadFromItsTopLevel) {
+    const std::string hud = std::string(NW_FIXTURES) + "/render_joystick.json";
+    OffscreenRun direct, levels;
+    std::string error;
+    ASSERT_TRUE(direct.Load(hud, error)) << error;
+    ASSERT_TRUE(levels.Load(hud, error)) << error;
+    levels.GetRenderer().magnifiedTopLevel = false;
+    const Image8 a = direct.Render(2), b = levels.Render(2);
+    ASSERT_EQ(a.rgba.size(), b.rgba.size());
+    size_t drawn = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) drawn += a.rgba[i] > 0;
+    EXPECT_GT(drawn, 1000u) << "the stick is drawn";
+    EXPECT_TRUE(a.rgba == b.rgba);
+}
 
 // A light a few metres from all of a draw is lit at the vertices: the same picture as per pixel.
 TEST(OffscreenRender, AFarLightLitAtTheVerticesLooksAsLitPerPixel) {

@@ -88,6 +88,7 @@ public:
     };
     const PassTimes& LastPassTimes() const { return passTimes_; }
     bool occlusionCull = true;  // what lies wholly behind one solid unmoved box is not drawn
+    bool magnifiedTopLevel = true;  // a picture drawn larger than it was made reads its top level directly
     std::string textureCache;   // file of the generated surface textures; empty: made at every start
     // Metres: a light at least this far from all of a draw lights it at its vertices (the largest
     // triangle of a flat face is 1.25 m across; from here on a light is smooth across it).

@@ -228,6 +228,7 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
     // ~30 frames of a new llvmpipe context each take 5-8 ms longer.
     glFlush();
     if (uiReady_) {
+        ui_.magnifiedTopLevel = magnifiedTopLevel;
         ui_.Begin(screen.width, screen.height);
         ui_.DrawWidgets(scene, CanvasMapping::For(screen), gamma_, touchControls);
         if (overlay) DrawOverlay(screen.height);

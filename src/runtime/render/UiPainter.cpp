@@ -57,6 +57,19 @@ std::vector<int> Decode(const std::string& s) {
     return out;
 }
 
+// For a picture drawn larger than it was made: the sampler reads the top level then anyway, and
+// without levels to choose from a software rasteriser skips its per-pixel level choice, the
+// slowest part of drawing a picture there.
+GLuint MagnifiedSampler() {
+    GLuint s = 0;
+    glGenSamplers(1, &s);
+    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return s;
+}
+
 }  // namespace
 
 UiPainter::~UiPainter() {
@@ -64,6 +77,7 @@ UiPainter::~UiPainter() {
     glDeleteProgram(program_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
+    glDeleteSamplers(1, &magnified_);
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &font_);
     for (auto& [name, t] : pictures_)
@@ -75,6 +89,7 @@ bool UiPainter::Init(std::string& error) {
     if (!program_) return false;
     uScreen_ = glGetUniformLocation(program_, "uScreen");
     MakeFloatVertexArray(vao_, vbo_, {2, 2, 4});  // position, texture coordinate, colour
+    magnified_ = MagnifiedSampler();
 
     const uint8_t one = 255;
     white_ = MaskTexture(1, 1, &one, false);
@@ -129,6 +144,7 @@ void UiPainter::WarmUpPictures() {
     // leave the picture's compiled apart from the game's own (found so on llvmpipe).
     const std::vector<uint8_t> ones(size_t(kPictureSize) * kPictureSize, 255);
     const GLuint mask = MaskTexture(kPictureSize, kPictureSize, ones.data(), true);
+    const GLuint magnified = MagnifiedSampler();
     const float quad[6][8] = {{0, 0, 0, 0, 1, 1, 1, 1},         {kSide, 0, 1, 0, 1, 1, 1, 1}, {kSide, kSide, 1, 1, 1, 1, 1, 1},
                               {0, 0, 0, 0, 1, 1, 1, 1},         {kSide, kSide, 1, 1, 1, 1, 1, 1}, {0, kSide, 0, 1, 1, 1, 1, 1}};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -142,9 +158,13 @@ void UiPainter::WarmUpPictures() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, mask);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindSampler(0, magnified);  // and as a picture drawn larger than it was made
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindSampler(0, 0);
     glFinish();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    glDeleteSamplers(1, &magnified);
     glDeleteTextures(1, &mask);
     glDeleteBuffers(1, &vbo);
     glDeleteVertexArrays(1, &vao);
@@ -163,16 +183,19 @@ void UiPainter::End() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(float)), batch_.data(), GL_STREAM_DRAW);
     for (const Range& r : ranges_) {
         glBindTexture(GL_TEXTURE_2D, r.texture);
+        glBindSampler(0, r.sampler);
         glDrawArrays(GL_TRIANGLES, r.first, r.count);
     }
+    glBindSampler(0, 0);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }
 
-void UiPainter::Quad(GLuint texture, const Vec4& r, const Vec4& uv, const Vec4& c) {
+void UiPainter::Quad(GLuint texture, const Vec4& r, const Vec4& uv, const Vec4& c, GLuint sampler) {
     if (c.a <= 0.0f) return;
     const GLsizei first = static_cast<GLsizei>(batch_.size() / 8);
-    if (ranges_.empty() || ranges_.back().texture != texture) ranges_.push_back({texture, first, 0});
+    if (ranges_.empty() || ranges_.back().texture != texture || ranges_.back().sampler != sampler)
+        ranges_.push_back({texture, sampler, first, 0});
     ranges_.back().count += 6;
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.z, y1 = r.y + r.w;
     const float v[6][8] = {{x0, y0, uv.x, uv.y, c.r, c.g, c.b, c.a}, {x1, y0, uv.z, uv.y, c.r, c.g, c.b, c.a},
@@ -186,7 +209,8 @@ void UiPainter::Rect(const Vec4& rect, const Vec4& color) { Quad(white_, rect, {
 bool UiPainter::Picture(const std::string& name, const Vec4& rect, const Vec4& color) {
     const GLuint t = PictureTexture(name);
     if (!t) return false;
-    Quad(t, rect, {0, 0, 1, 1}, color);
+    const bool magnified = magnifiedTopLevel && rect.z > kPictureSize && rect.w > kPictureSize;
+    Quad(t, rect, {0, 0, 1, 1}, color, magnified ? magnified_ : 0);
     return true;
 }
 

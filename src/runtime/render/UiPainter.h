@@ -30,6 +30,7 @@ public:
     // Text wrapped to the rectangle's width and centred vertically; align 0 left, 1 centre, 2 right.
     void Label(const std::string& text, const Vec4& rect, float pixelSize, const Vec4& color, int align);
     void End();
+    bool magnifiedTopLevel = true;  // off: every picture through its levels, as the sampler chooses
     // Draws a picture as End does, with a program, buffer and texture of its own, into the current
     // context's window: for a context that compiles ahead (see WarmUp.h).
     static void WarmUpPictures();
@@ -45,7 +46,8 @@ private:
         float x0, y0, x1, y1;  // atlas pixels
         float xoff, yoff, advance;
     };
-    void Quad(GLuint texture, const Vec4& rect, const Vec4& uv, const Vec4& color);
+    // sampler 0: the texture's own.
+    void Quad(GLuint texture, const Vec4& rect, const Vec4& uv, const Vec4& color, GLuint sampler = 0);
     float TextWidth(const std::vector<int>& codepoints, size_t from, size_t to, float scale) const;
     void Warn(const std::string& key, const std::string& message);
     void DrawPlan(const PlanView& plan, const CanvasMapping& m);
@@ -57,7 +59,7 @@ private:
 
     GLuint program_ = 0, vao_ = 0, vbo_ = 0;
     GLint uScreen_ = -1;
-    GLuint white_ = 0, font_ = 0;
+    GLuint white_ = 0, font_ = 0, magnified_ = 0;
     std::map<std::string, GLuint> pictures_;
     size_t begun_ = 0;  // frames
     GLuint PictureTexture(const std::string& name);
@@ -68,7 +70,7 @@ private:
     // The frame's quads go up in one upload at End: rewriting a buffer the GPU still reads from
     // makes a software rasteriser finish everything queued first.
     struct Range {
-        GLuint texture;
+        GLuint texture, sampler;
         GLsizei first, count;  // vertices
     };
     std::vector<Range> ranges_;
