@@ -29,6 +29,8 @@ TEST(OffscreenRender, WhatIsHiddenBehindAWallIsNotDrawnAndThePictureStaysTheSame
     const Case cases[] = {
         {"a box seen through the doorway", "ThroughTheDoorway", nullptr, nullptr, true},
         {"a box behind the wall", "BehindTheWall", nullptr, nullptr, false},
+        // Each wall piece hides only part of it; the doorway between the wall's ends must stay open.
+        {"a box behind where two wall pieces meet", "BehindTheJoint", nullptr, nullptr, false},
         {"a box moved behind the wall", "MovesBehindTheWall", nullptr,
          [](Scene& s) { s.Find("MovesBehindTheWall")->GetTransform().SetPosition({-3.5f, 0.5f, 9.0f}); }, false},
         {"a box behind a closed door", "ThroughTheDoorway", ShowDoor, nullptr, false},

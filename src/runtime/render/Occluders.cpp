@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace {
 
 // Metres: what a box hides must lie this far inside its shadow, so nothing touching or on a face
@@ -11,6 +13,9 @@ constexpr float kMargin = 0.01f;
 // Metres: a box hides much only when it is large across two of its sides; the small ones would
 // cost a test per draw for little.
 constexpr float kSmallestSide = 1.0f;
+// Metres: box faces closer than this are taken as one plane when boxes are fused: a few times the
+// float rounding of scene positions, far narrower than a pixel at any distance.
+constexpr float kJoin = 1e-5f;
 
 // Whether the segment from a to b passes through the box of half size h about the origin.
 bool Crosses(const Vec3& a, const Vec3& b, const Vec3& h) {
@@ -32,6 +37,17 @@ bool Crosses(const Vec3& a, const Vec3& b, const Vec3& h) {
 }  // namespace
 
 void Occluders::Add(const glm::mat4& world, const Vec3& size) {
+    if (glm::determinant(glm::mat3(world)) > 1e-9f) {
+        // Square to the world: its axes lie along the world's, each along a different one.
+        Vec3 half(0.0f);
+        int taken = 0;
+        for (int c = 0; c < 3; ++c) {
+            const Vec3 axis = glm::abs(Vec3(world[c])) * std::abs(size[c]) * 0.5f;
+            const int along = axis.x >= axis.y && axis.x >= axis.z ? 0 : axis.y >= axis.z ? 1 : 2;
+            if (axis[(along + 1) % 3] <= kJoin && axis[(along + 2) % 3] <= kJoin) half[along] += axis[along], taken |= 1 << along;
+        }
+        if (taken == 7) parts_.push_back({Vec3(world[3]) - half, Vec3(world[3]) + half});
+    }
     const Vec3 axes(glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2])));
     Vec3 sides = glm::abs(size) * axes;
     std::sort(&sides[0], &sides[0] + 3);
@@ -41,6 +57,49 @@ void Occluders::Add(const glm::mat4& world, const Vec3& size) {
     if (glm::any(glm::lessThanEqual(inner, Vec3(0.0f)))) return;
     const Vec3 centre(world[3]);
     boxes_.push_back({world, glm::inverse(world), glm::abs(size) * 0.5f, inner, centre, glm::length(glm::abs(size) * 0.5f * axes)});
+}
+
+void Occluders::Fuse() {
+    std::vector<Span> fused;
+    for (int axis = 0; axis < 3; ++axis) {
+        std::vector<Span> order = parts_;
+        std::sort(order.begin(), order.end(), [axis](const Span& a, const Span& b) { return a.lo[axis] < b.lo[axis]; });
+        for (const Span& start : order) {
+            // From this piece on along axis, through the next piece that begins where it ends:
+            // the box across all of them lies within them, each point in one of them.
+            Span box = start, hull = start;
+            int pieces = 1;
+            for (;;) {
+                auto next = std::lower_bound(order.begin(), order.end(), box.hi[axis] - kJoin,
+                                             [axis](const Span& s, float v) { return s.lo[axis] < v; });
+                const Span* best = nullptr;
+                float bestArea = 0.0f;
+                for (; next != order.end() && next->lo[axis] <= box.hi[axis] + kJoin; ++next) {
+                    if (next->hi[axis] <= box.hi[axis] + kJoin) continue;  // it would not go on
+                    const Vec3 lo = glm::max(box.lo, next->lo), hi = glm::min(box.hi, next->hi);
+                    float area = 1.0f;
+                    for (int i = 0; i < 3; ++i)
+                        if (i != axis) area *= std::max(0.0f, hi[i] - lo[i]);
+                    if (area > bestArea) best = &*next, bestArea = area;
+                }
+                if (!best) break;
+                Span joined{glm::max(box.lo, best->lo), glm::min(box.hi, best->hi)};
+                joined.lo[axis] = box.lo[axis], joined.hi[axis] = best->hi[axis];
+                box = joined, ++pieces;
+                hull = {glm::min(hull.lo, best->lo), glm::max(hull.hi, best->hi)};
+            }
+            if (pieces < 2 || std::any_of(fused.begin(), fused.end(), [&](const Span& f) {
+                    return glm::all(glm::lessThanEqual(glm::abs(f.lo - box.lo), Vec3(kJoin))) &&
+                           glm::all(glm::lessThanEqual(glm::abs(f.hi - box.hi), Vec3(kJoin)));
+                }))
+                continue;
+            fused.push_back(box);
+            const size_t count = boxes_.size();
+            Add(glm::translate(glm::mat4(1.0f), (box.lo + box.hi) * 0.5f), box.hi - box.lo);
+            parts_.pop_back();  // itself is no piece
+            if (boxes_.size() > count) boxes_.back().lo = hull.lo, boxes_.back().hi = hull.hi;
+        }
+    }
 }
 
 void Occluders::Prepare(const Vec3& eye, float nearReach, const Vec4 (&planes)[6]) {
@@ -55,6 +114,8 @@ void Occluders::Prepare(const Vec3& eye, float nearReach, const Vec4 (&planes)[6
         // A face nearer than that may be clipped by the near plane, and what it hides would show.
         const float distance = glm::distance(Vec3(b.world * Vec4(glm::clamp(local, -b.half, b.half), 1.0f)), eye);
         if (distance < nearReach) continue;
+        // Within its pieces, a fused box is seen through their front faces: none may be behind the eye.
+        if (b.lo.x <= b.hi.x && glm::distance(glm::clamp(eye, b.lo, b.hi), eye) < nearReach) continue;
         // The cone from the eye around the box's sphere: what it hides lies inside.
         const Vec3 towards = b.centre - eye;
         const float away = glm::length(towards);

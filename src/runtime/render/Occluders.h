@@ -10,10 +10,13 @@
 
 class Occluders {
 public:
-    void Clear() { boxes_.clear(), ready_.clear(); }
+    void Clear() { boxes_.clear(), ready_.clear(), parts_.clear(); }
     // A box mesh of this size under world, drawn opaque with all its faces.
     void Add(const glm::mat4& world, const Vec3& size);
     size_t Count() const { return boxes_.size(); }
+    // Adds, as one more occluder each, boxes that lie within several square-to-the-world ones
+    // that touch end to end: a wall in pieces hides what no one piece does. Once all are added.
+    void Fuse();
 
     // Picks the boxes that can hide anything from eye this view: in the frustum (planes as in
     // DrawScene) and no nearer than nearReach, so that none of a box's faces is clipped away.
@@ -30,6 +33,10 @@ private:
         Vec3 centre;  // world
         float radius;
         mutable int ready;  // its place in ready_, or -1
+        Vec3 lo{0.0f}, hi{-1.0f};  // a fused one: all of its pieces lie in this world box
+    };
+    struct Span {
+        Vec3 lo, hi;
     };
     struct Ready {
         const Box* box;
@@ -41,5 +48,6 @@ private:
     static bool HiddenBy(const Ready& r, const Vec3& centre, const Vec3& extent);
     std::vector<Box> boxes_;
     std::vector<Ready> ready_;
+    std::vector<Span> parts_;  // the boxes square to the world, small ones too
     Vec3 eye_{0.0f};
 };

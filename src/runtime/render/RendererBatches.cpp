@@ -108,6 +108,7 @@ void Renderer::BuildStaticBatches(const std::vector<MeshRenderer*>& renderers) {
         }
         batched_[r] = LookOf(*r);
     }
+    occluders_.Fuse();
     // Merged and uploaded a shared buffer's worth at a time: the whole ward's merged at once was a
     // peak of over 10 MB each time the batches were rebuilt.
     const int k = MeshData::kFloatsPerVertex;
