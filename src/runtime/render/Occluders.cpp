@@ -60,7 +60,10 @@ void Occluders::Add(const glm::mat4& world, const Vec3& size) {
 }
 
 void Occluders::Fuse() {
-    std::vector<Span> fused;
+    struct Fused {
+        Span box, hull;
+    };
+    std::vector<Fused> fused;
     for (int axis = 0; axis < 3; ++axis) {
         std::vector<Span> order = parts_;
         std::sort(order.begin(), order.end(), [axis](const Span& a, const Span& b) { return a.lo[axis] < b.lo[axis]; });
@@ -88,17 +91,23 @@ void Occluders::Fuse() {
                 box = joined, ++pieces;
                 hull = {glm::min(hull.lo, best->lo), glm::max(hull.hi, best->hi)};
             }
-            if (pieces < 2 || std::any_of(fused.begin(), fused.end(), [&](const Span& f) {
-                    return glm::all(glm::lessThanEqual(glm::abs(f.lo - box.lo), Vec3(kJoin))) &&
-                           glm::all(glm::lessThanEqual(glm::abs(f.hi - box.hi), Vec3(kJoin)));
-                }))
-                continue;
-            fused.push_back(box);
-            const size_t count = boxes_.size();
-            Add(glm::translate(glm::mat4(1.0f), (box.lo + box.hi) * 0.5f), box.hi - box.lo);
-            parts_.pop_back();  // itself is no piece
-            if (boxes_.size() > count) boxes_.back().lo = hull.lo, boxes_.back().hi = hull.hi;
+            if (pieces > 1) fused.push_back({box, hull});
         }
+    }
+    // One within another hides nothing the other does not.
+    auto within = [](const Span& a, const Span& b) {
+        return glm::all(glm::greaterThanEqual(a.lo, b.lo - kJoin)) && glm::all(glm::lessThanEqual(a.hi, b.hi + kJoin));
+    };
+    for (size_t i = 0; i < fused.size(); ++i) {
+        bool inner = false;
+        for (size_t j = 0; j < fused.size() && !inner; ++j)
+            inner = j != i && within(fused[i].box, fused[j].box) && (!within(fused[j].box, fused[i].box) || j < i);
+        if (inner) continue;
+        const Span& box = fused[i].box;
+        const size_t count = boxes_.size();
+        Add(glm::translate(glm::mat4(1.0f), (box.lo + box.hi) * 0.5f), box.hi - box.lo);
+        parts_.pop_back();  // itself is no piece
+        if (boxes_.size() > count) boxes_.back().lo = fused[i].hull.lo, boxes_.back().hi = fused[i].hull.hi;
     }
 }
 
