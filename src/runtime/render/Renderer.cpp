@@ -257,8 +257,7 @@ void Renderer::Collect(const Scene& scene, std::vector<Drawable>& out) {
     }
     if (rebuild || present != batched_.size()) BuildStaticBatches(renderers);
     for (StaticBatch& b : batches_)
-        out.push_back({&b.mesh, glm::mat4(1.0f), b.centre, b.extent, Vec4(1.0f), Vec3(0.0f), b.texture, 1.0f, b.radius, false,
-                       nullptr, &b});
+        out.push_back({&b.mesh, glm::mat4(1.0f), b.centre, b.extent, Vec4(1.0f), Vec3(0.0f), b.texture, 1.0f, b.radius, false, &b});
 
     for (MeshRenderer* r : renderers) {
         if (!r->enabled || !r->Object().ActiveInHierarchy() || batched_.count(r)) continue;
@@ -375,7 +374,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
         const float tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f), tanX = tanY * aspect;
         occluders_.Prepare(eyePos, 1.01f * camera.nearPlane * std::sqrt(1.0f + tanX * tanX + tanY * tanY), planes);
         hiddenDraws_ = int(std::erase_if(drawables, [&](const Drawable& d) {
-            return d.batch ? Hidden(*d.batch, eyePos) : occluders_.Hides(d.centre, d.extent, d.occluderHint);
+            return d.batch ? Hidden(*d.batch, eyePos) : occluders_.Hides(d.centre, d.extent);
         }));
     }
     sceneDraws_ = int(drawables.size());

@@ -128,7 +128,6 @@ private:
         float textureScale;
         float radius;  // of a world sphere around it, at centre
         bool seeThrough;
-        int* occluderHint = nullptr;  // which occluder hid it last view, where it is kept
         StaticBatch* batch = nullptr;  // culled side by side
     };
     // A procedural mesh in tiles, each drawn, culled and lit on its own.
