@@ -179,6 +179,11 @@ TEST(SqlitePrefs, TheSpaceReservedPastTheLogStaysBoundedWhileWritesOutrunTheChec
     constexpr long long MOST_RESERVED = 16LL << 20;
     constexpr long long SLACK = 1 << 20;  // the file system's own rounding and preallocation
     auto store = OpenOk(dir.Path());
+    // A reader holding its snapshot keeps every checkpoint from finishing, so the WAL grows the
+    // whole time as it does behind a slow disk's sync; a fast disk would let it start over.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir / "prefs.db").c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM prefs", nullptr, nullptr, nullptr), SQLITE_OK);
     long long mostPastTheEnd = 0;
     int days = 0;
     for (const auto end = std::chrono::steady_clock::now() + WRITING; std::chrono::steady_clock::now() < end;) {
@@ -187,6 +192,8 @@ TEST(SqlitePrefs, TheSpaceReservedPastTheLogStaysBoundedWhileWritesOutrunTheChec
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     EXPECT_TRUE(store->Saved());
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
     EXPECT_LE(mostPastTheEnd, MOST_RESERVED + SLACK);
     // Where the file system can reserve at all, the store did.
     const std::string probe = dir / "probe";
