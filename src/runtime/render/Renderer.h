@@ -19,6 +19,7 @@
 #include "runtime/render/Presentation.h"
 #include "runtime/render/UiPainter.h"
 #include "runtime/render/WarmUp.h"
+#include "runtime/ui/ShownWidgets.h"
 
 class Camera;
 class MeshRenderer;
@@ -291,6 +292,7 @@ private:
     std::map<const MeshRenderer*, Look> batched_;
     std::set<const MeshRenderer*> moving_;  // changed once since the scene started: drawn on their own
     UiPainter ui_;
+    ShownWidgets shown_;
     bool uiReady_ = false;
 
     FrameStats stats_;
