@@ -12,7 +12,8 @@
 // its own in extra frames after the timed ones (so they add up to more than a frame).
 // BM_BuildingFrame is the building from two viewpoints (it and BM_GameFrame also
 // count the scene's draws a frame, and those left out as hidden behind a wall); BM_RoomFrame the fixture room
-// against the empty frame; BM_ViewInParts the view's draws flushed in parts against in one, frame by frame.
+// against the empty frame; BM_ViewInParts the view's draws flushed in parts against in one, frame by frame;
+// BM_UiWalk the UI's main-thread work a frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,12 +32,16 @@
 #include "platform/Prefs.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
+#include "platform/Ui.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/render/Gl.h"
 #include "runtime/render/Install.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/render/UiPainter.h"
 #include "runtime/render/Window.h"
+#include "runtime/ui/Canvas.h"
 #include "runtime/ui/Install.h"
+#include "runtime/ui/ShownWidgets.h"
 
 namespace {
 
@@ -399,6 +404,35 @@ void BM_PacedFrame(benchmark::State& state) {
     state.counters["by_fence"] = renderer.FramesTimedByFence();
 }
 
+// The UI's work on the main thread a frame in "MainGame" at 1280x720, past the banner: the
+// opaque-cover test and the widget batch, without the upload or the raster. Argument 1: a
+// widget's object switched each frame, so the shown widgets are listed again every frame.
+void BM_UiWalk(benchmark::State& state) {
+    Run run(1280, 720, "MainGame", true);
+    Engine& engine = *run.runtime->engine;
+    for (float t = 0; t < kBannerSeconds; t += 8 * kFrameSeconds) engine.Frame(8 * kFrameSeconds);
+    const Scene& scene = *engine.CurrentScene();
+    UiPainter painter;
+    std::string error;
+    if (!painter.Init(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    ShownWidgets shown;
+    const CanvasMapping m = CanvasMapping::For({1280, 720});
+    GameObject& switched = scene.FindAll<Widget>().front()->Object();
+    bool covered = false;
+    for (auto _ : state) {
+        if (state.range(0)) switched.SetActive(!switched.ActiveSelf());
+        painter.Begin(1280, 720);
+        covered = covered || CoveredByUi(shown.Of(scene), m, Vec4(0, 0, 1280, 720));
+        painter.DrawWidgets(shown.Of(scene), m);
+    }
+    state.counters["widgets"] = double(shown.Of(scene).size());
+    state.counters["objects"] = double(scene.Objects().size());
+    benchmark::DoNotOptimize(covered);
+}
+
 // The fixture room against the empty frame. Arguments as BM_Frame's.
 void BM_RoomFrame(benchmark::State& state) {
     const int w = int(state.range(0)), h = int(state.range(1)), q = int(state.range(2));
@@ -421,6 +455,7 @@ BENCHMARK(BM_BuildingFrame)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kM
 BENCHMARK(BM_ScenePass)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewInParts)->Arg(50)->Arg(100)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PacedFrame)->Arg(50)->Arg(100)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UiWalk)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoomFrame)->Args({1280, 720, -1})->Args({640, 360, -1})->Args({1280, 720, 0})->Args({1280, 720, 1})->Args({1280, 720, 2})
     ->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -3,9 +3,11 @@
 #include "Behaviour.h"
 #include "Scene.h"
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(*this) {
+    ++structureChanges_;
+}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { ++structureChanges_; }
 
 std::string GameObject::Path() const {
     std::string path = name_;
@@ -17,6 +19,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> c, const char* ty
     c->object_ = this;
     c->typeName_ = typeName;
     components_.push_back(std::move(c));
+    ++structureChanges_;
     return *components_.back();
 }
 

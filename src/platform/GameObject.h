@@ -45,6 +45,9 @@ public:
     // Counts changes of any object's ActiveInHierarchy (every scene): unchanged, nothing was
     // activated or deactivated, so per-object work that depends on it can wait.
     static uint64_t ActivityChanges() { return activityChanges_; }
+    // Counts objects made or dropped and components added (every scene): unchanged, a list of
+    // a scene's components made since still holds.
+    static uint64_t StructureChanges() { return structureChanges_; }
 
     // One watcher per object (the physics, on objects with colliders); nullptr for none.
     void SetWatcher(ObjectWatcher* w) { watcher_ = w; }
@@ -89,6 +92,7 @@ private:
     bool activeInHierarchy_ = true;
     ObjectWatcher* watcher_ = nullptr;
     static inline uint64_t activityChanges_ = 0;
+    static inline uint64_t structureChanges_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

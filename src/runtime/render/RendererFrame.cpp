@@ -157,7 +157,7 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
     // it hides, so the cover shows at once; the covered frames after it draw the view as usual, so
     // its programs are made and its resolution settles behind the cover, not when it fades.
     const bool covered = camera && uiReady_ &&
-                         CoveredByUi(scene, CanvasMapping::For(screen), Vec4(vp.x, vp.y, vp.width, vp.height));
+                         CoveredByUi(shown_.Of(scene), CanvasMapping::For(screen), Vec4(vp.x, vp.y, vp.width, vp.height));
     coveredFrames_ = covered ? coveredFrames_ + 1 : 0;
     const bool hidden = coveredFrames_ == 1;
     if (hidden) {
@@ -230,7 +230,7 @@ void Renderer::EndFrame(Scene& scene, const Time& time) {
     if (uiReady_) {
         ui_.magnifiedTopLevel = magnifiedTopLevel;
         ui_.Begin(screen.width, screen.height);
-        ui_.DrawWidgets(scene, CanvasMapping::For(screen), gamma_, touchControls);
+        ui_.DrawWidgets(shown_.Of(scene), CanvasMapping::For(screen), gamma_, touchControls);
         if (overlay) DrawOverlay(screen.height);
         ui_.End();
         PassDone(passTimes_.ui);

@@ -8,12 +8,12 @@
 #include <stb_truetype.h>
 
 #include "platform/GameObject.h"
-#include "platform/Scene.h"
 #include "platform/Ui.h"
 #include "runtime/render/Gl.h"
 #include "runtime/render/Shaders.h"
 #include "runtime/render/Textures.h"
 #include "runtime/ui/Canvas.h"
+#include "runtime/ui/ShownWidgets.h"
 #include "runtime/ui/UiSystem.h"
 
 namespace {
@@ -302,47 +302,66 @@ void UiPainter::Warn(const std::string& key, const std::string& message) {
     if (warned_.insert(key).second) std::cerr << message << "\n";
 }
 
-void UiPainter::DrawWidgets(const Scene& scene, const CanvasMapping& m, float gamma, bool joysticks) {
+void UiPainter::DrawWidgets(const std::vector<ShownWidget>& shown, const CanvasMapping& m, float gamma, bool joysticks) {
+    using Kind = ShownWidget::Kind;
     const Widget* focused = nullptr;
-    for (Widget* w : scene.FindAll<Widget>()) {
-        if (!w->Object().ActiveInHierarchy()) continue;
+    for (const auto [w, kind] : shown) {
         if (w->focused) focused = w;
         const Vec4 r = m.ScreenRect(*w);
-        if (auto* button = dynamic_cast<Button*>(w)) {
-            if (button->Image().empty()) Rect(r, w->color);
-            else if (!Picture(button->Image(), r, w->color)) {
-                Warn(w->Object().Path() + button->Image(), "UI: " + w->Object().Path() + ": no picture named '" +
-                                                             button->Image() + "'; drawn as a plain rectangle");
+        switch (kind) {
+        case Kind::Button: {
+            const Button& button = static_cast<const Button&>(*w);
+            if (button.Image().empty()) Rect(r, w->color);
+            else if (!Picture(button.Image(), r, w->color)) {
+                Warn(w->Object().Path() + button.Image(), "UI: " + w->Object().Path() + ": no picture named '" +
+                                                            button.Image() + "'; drawn as a plain rectangle");
                 Rect(r, w->color);
             }
-        } else if (auto* plan = dynamic_cast<PlanView*>(w)) {
-            DrawPlan(*plan, m);
-        } else if (auto* text = dynamic_cast<Text*>(w)) {
-            Label(text->GetText(), r, text->fontSize * m.scale, w->color, text->align);
-        } else if (auto* image = dynamic_cast<Image*>(w)) {
+            break;
+        }
+        case Kind::Plan:
+            DrawPlan(static_cast<const PlanView&>(*w), m);
+            break;
+        case Kind::Text: {
+            const Text& text = static_cast<const Text&>(*w);
+            Label(text.GetText(), r, text.fontSize * m.scale, w->color, text.align);
+            break;
+        }
+        case Kind::Image: {
+            const Image& image = static_cast<const Image&>(*w);
             Vec4 color = w->color;
-            if (image->underBrightness && gamma != 1.0f)
-                color = Vec4(glm::pow(Vec3(color), Vec3(1.0f / gamma)), color.a);
-            if (image->picture.empty()) Rect(r, color);
-            else if (!Picture(image->picture, r, color)) {
-                Warn(w->Object().Path() + image->picture, "UI: " + w->Object().Path() + ": no picture named '" +
-                                                             image->picture + "'; drawn as a plain rectangle");
+            if (image.underBrightness && gamma != 1.0f) color = Vec4(glm::pow(Vec3(color), Vec3(1.0f / gamma)), color.a);
+            if (image.picture.empty()) Rect(r, color);
+            else if (!Picture(image.picture, r, color)) {
+                Warn(w->Object().Path() + image.picture, "UI: " + w->Object().Path() + ": no picture named '" +
+                                                            image.picture + "'; drawn as a plain rectangle");
                 Rect(r, color);
             }
-        } else if (auto* slider = dynamic_cast<Slider*>(w)) {
-            const float range = slider->maxValue - slider->minValue;
-            const float t = range != 0.0f ? std::clamp((slider->Value() - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
+            break;
+        }
+        case Kind::Slider: {
+            const Slider& slider = static_cast<const Slider&>(*w);
+            const float range = slider.maxValue - slider.minValue;
+            const float t = range != 0.0f ? std::clamp((slider.Value() - slider.minValue) / range, 0.0f, 1.0f) : 0.0f;
             const float track = r.w * 0.25f, knob = r.w;
             const Vec4 trackRect{r.x, r.y + (r.w - track) * 0.5f, r.z, track};
             Rect(trackRect, w->color * Vec4(0.35f, 0.35f, 0.35f, 0.8f));
             Rect({trackRect.x, trackRect.y, trackRect.z * t, track}, w->color);
             Picture("circle", {r.x + r.z * t - knob * 0.5f, r.y, knob, knob}, w->color);
-        } else if (auto* stick = dynamic_cast<Joystick*>(w); stick && joysticks) {
+            break;
+        }
+        case Kind::Joystick: {
+            if (!joysticks) break;
+            const Joystick& stick = static_cast<const Joystick&>(*w);
             Picture("ring", r, w->color * Vec4(1, 1, 1, 0.45f));
             const Vec2 knob{r.z * 0.45f, r.w * 0.45f};
-            const Vec2 centre = JoystickPointFor(*stick, m, stick->Value());  // where the finger holds it
+            const Vec2 centre = JoystickPointFor(stick, m, stick.Value());  // where the finger holds it
             Picture("circle", {centre.x - knob.x * 0.5f, centre.y - knob.y * 0.5f, knob.x, knob.y},
                     w->color * Vec4(1, 1, 1, 0.7f));
+            break;
+        }
+        case Kind::Plain:
+            break;
         }
     }
     if (focused) FocusFrame(m.ScreenRect(*focused), m.scale);

@@ -11,8 +11,8 @@
 #include "platform/Math.h"
 
 class PlanView;
-class Scene;
 struct CanvasMapping;
+struct ShownWidget;
 struct Particle;
 
 class UiPainter {
@@ -35,10 +35,11 @@ public:
     // context's window: for a context that compiles ahead (see WarmUp.h).
     static void WarmUpPictures();
 
-    // Every active widget of the scene, in scene order (later ones on top).
+    // The shown widgets (ShownWidgets), in their order (later ones on top).
     // gamma: the final pass's, for the images drawn under the brightness; joysticks: whether the
     // on-screen sticks show.
-    void DrawWidgets(const Scene& scene, const CanvasMapping& mapping, float gamma = 1.0f, bool joysticks = true);
+    void DrawWidgets(const std::vector<ShownWidget>& shown, const CanvasMapping& mapping, float gamma = 1.0f,
+                     bool joysticks = true);
 
 private:
     static void DrawState();

@@ -221,6 +221,7 @@ int RunWindowed(Runtime& runtime) {
 
     // Window, app and key events. Only a live run takes game input (scripts inject their own) and
     // pauses in the background (a scripted run keeps its fixed clock).
+    ShownWidgets shown;  // the look fields, without a walk over the scene each frame
     auto pump = [&](bool live) {
         if (live) sdlInput.NextFrame(engine.GetInput());
         SDL_Event e;
@@ -273,8 +274,8 @@ int RunWindowed(Runtime& runtime) {
             if (looking) {
                 looking = false;
                 if (Scene* scene = engine.CurrentScene())
-                    for (Widget* w : scene->FindAll<Widget>())
-                        if (w->lookField && w->Object().ActiveInHierarchy()) looking = true;
+                    for (const ShownWidget& s : shown.Of(*scene))
+                        if (s.widget->lookField) looking = true;
             }
             if (looking != (SDL_GetRelativeMouseMode() == SDL_TRUE)) SDL_SetRelativeMouseMode(looking ? SDL_TRUE : SDL_FALSE);
         }

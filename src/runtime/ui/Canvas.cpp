@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
-#include "platform/Scene.h"
 #include "platform/Ui.h"
+#include "runtime/ui/ShownWidgets.h"
 
 CanvasMapping CanvasMapping::For(Resolution screen) {
     CanvasMapping m;
@@ -26,11 +26,13 @@ Vec2 CanvasMapping::ScreenCentre(const Widget& w) const {
     return {r.x + r.z * 0.5f, r.y + r.w * 0.5f};
 }
 
-bool CoveredByUi(const Scene& scene, const CanvasMapping& m, Vec4 screen) {
+bool CoveredByUi(const std::vector<ShownWidget>& shown, const CanvasMapping& m, Vec4 screen) {
     constexpr float kSlackPixels = 0.5f;  // rounding of the canvas's scale
-    for (const Image* image : scene.FindAll<Image>()) {
-        if (!image->picture.empty() || image->color.a < 1.0f || !image->Object().ActiveInHierarchy()) continue;
-        const Vec4 r = m.ScreenRect(*image);
+    for (const ShownWidget& s : shown) {
+        if (s.kind != ShownWidget::Kind::Image) continue;
+        const Image& image = static_cast<const Image&>(*s.widget);
+        if (!image.picture.empty() || image.color.a < 1.0f) continue;
+        const Vec4 r = m.ScreenRect(image);
         if (r.x <= screen.x + kSlackPixels && r.y <= screen.y + kSlackPixels && r.x + r.z >= screen.x + screen.z - kSlackPixels &&
             r.y + r.w >= screen.y + screen.w - kSlackPixels)
             return true;

@@ -2,10 +2,12 @@
 // The one mapping between screen pixels and the 1280x720 reference canvas. The canvas is scaled
 // uniformly into the largest 16:9 viewport centred on the screen (letterbox or pillarbox bars);
 // the renderer draws with it and the hit tests use it, so both always agree.
+#include <vector>
+
 #include "platform/Display.h"
 #include "platform/Math.h"
 
-class Scene;
+struct ShownWidget;
 class Widget;
 
 struct CanvasMapping {
@@ -20,9 +22,9 @@ struct CanvasMapping {
     Vec2 ScreenCentre(const Widget& w) const;
 };
 
-// Whether an active, opaque plain image (no picture, full alpha) covers the screen rectangle
+// Whether a shown, opaque plain image (no picture, full alpha) covers the screen rectangle
 // (x, y of the bottom-left corner, w, h): what is drawn under it cannot be seen.
-bool CoveredByUi(const Scene& scene, const CanvasMapping& m, Vec4 screen);
+bool CoveredByUi(const std::vector<ShownWidget>& shown, const CanvasMapping& m, Vec4 screen);
 
 // Whether the widget takes a pointer at this screen position: active, a raycast target, and inside.
 bool HitsWidget(const Widget& w, const CanvasMapping& m, Vec2 screen);

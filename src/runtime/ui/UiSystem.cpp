@@ -66,15 +66,20 @@ CanvasMapping UiSystem::Mapping() const {
     return CanvasMapping::For(services_.display ? services_.display->ScreenSize() : fallback_);
 }
 
-void UiSystem::SceneLoaded(Scene& scene) {
+void UiSystem::List(const Scene& scene) {
     widgets_ = scene.FindAll<Widget>();
     buttons_ = scene.FindAll<Button>();
     joysticks_ = scene.FindAll<Joystick>();
     panels_ = scene.FindAll<Panel>();
+    listedAt_ = GameObject::StructureChanges();
+    listenersListed_ = false;  // its indices were into the old buttons
+}
+
+void UiSystem::SceneLoaded(Scene& scene) {
+    List(scene);
     presses_.clear();
     focus_.Clear();
     listened_.clear();
-    listenersListed_ = false;
 }
 
 void UiSystem::SceneUnloading(Scene&) {
@@ -151,7 +156,8 @@ std::vector<UiSystem::Pointer> UiSystem::CollectPointers(const Input& in) {
     return out;
 }
 
-void UiSystem::BeginFrame(Scene&, const Time&) {
+void UiSystem::BeginFrame(Scene& scene, const Time&) {
+    if (listedAt_ != GameObject::StructureChanges()) List(scene);  // objects made after the load take pointers too
     if (tape_) tape_->Frame(*services_.input);
     DropStaleListeners();
     const Input& in = *services_.input;

@@ -56,6 +56,8 @@ private:
         Widget* widget;
     };
 
+    // The scene's widgets, buttons, joysticks and panels, in scene order.
+    void List(const Scene& scene);
     std::vector<Pointer> CollectPointers(const Input& input);
     void Begin(const Pointer& p);
     void Hold(Press& press, Vec2 position);
@@ -70,6 +72,7 @@ private:
     const Services& services_;
     Resolution fallback_;
     std::vector<Widget*> widgets_;
+    uint64_t listedAt_ = 0;  // GameObject::StructureChanges() when the lists were made
     std::vector<Button*> buttons_;
     // Indices of the buttons that had listeners when Button::ListenerAdds() was listenerMark_.
     std::vector<size_t> listened_;
