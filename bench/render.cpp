@@ -271,7 +271,7 @@ void PassCounters(benchmark::State& state, const std::string& prefix, const Rend
 
 // The fill floor: one full-screen triangle, one 256x256 texture, a fragment shader that only samples.
 // aimMs: above 0, the triangle is drawn over itself as often as it takes a frame that long (measured
-// on 20 frames first), for the machine's own spread at a longer frame.
+// on frames before), for the machine's own spread at a longer frame.
 Timing FloorFrames(int frames, int w, int h, double aimMs = 0.0) {
     Run run(w, h, Fixture("render_empty.json"));
     run.runtime->engine->Frame(kFrameSeconds);  // the context is current and the renderer idle
@@ -318,7 +318,9 @@ void main() { fragColor = texture(uTex, vUV * 4.0); })",
         window.Swap();
     };
     for (int i = 0; i < 10; ++i) frame();
-    if (aimMs > 0.0) repeats = std::max(1, int(std::lround(aimMs / TimeFrames(nullptr, 20, frame).median)));
+    // Twice: a frame's fixed costs make the time grow more slowly than the draws.
+    for (int i = 0; i < 2 && aimMs > 0.0; ++i)
+        repeats = std::max(1, int(std::lround(repeats * aimMs / TimeFrames(nullptr, 20, frame).median)));
     const Timing t = TimeFrames(nullptr, frames, frame);
     glDeleteVertexArrays(1, &vao);
     glDeleteTextures(1, &tex);
