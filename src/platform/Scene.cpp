@@ -117,4 +117,5 @@ void Scene::Discard() {
     references_.clear();
     // Children before parents, so no transform outlives its parent's list.
     while (!objects_.empty()) objects_.pop_back();
+    listed_.clear();
 }

@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -31,14 +33,19 @@ public:
     // Object by path from the scene root, "HUD/Controls"; nullptr when there is none.
     GameObject* Find(const std::string& path) const;
 
-    // Every component of type T, in scene order.
+    // Every component of type T, in scene order. Listed once while no object or component is
+    // made or dropped: the renderer and the sound ask for some every frame.
     template <class T>
     std::vector<T*> FindAll() const {
-        std::vector<T*> out;
-        for (auto& o : objects_)
-            for (auto& c : o->Components())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        return out;
+        Listed& l = listed_[std::type_index(typeid(T))];
+        if (!l.list || l.stamp != GameObject::StructureChanges()) {
+            auto list = std::make_shared<std::vector<T*>>();
+            for (auto& o : objects_)
+                for (auto& c : o->Components())
+                    if (auto* t = dynamic_cast<T*>(c.get())) list->push_back(t);
+            l = {GameObject::StructureChanges(), std::move(list)};
+        }
+        return *static_cast<const std::vector<T*>*>(l.list.get());  // a copy: a caller may make objects meanwhile
     }
     template <class T>
     T* FindFirst() const {
@@ -91,6 +98,11 @@ private:
     HookList fixedUpdaters_, updaters_, lateUpdaters_;
     uint64_t starts_ = 0;  // behaviours started
     std::unordered_map<const Component*, std::map<std::string, std::vector<GameObject*>>> references_;
+    struct Listed {
+        uint64_t stamp = 0;          // GameObject::StructureChanges() when listed
+        std::shared_ptr<void> list;  // std::vector<T*>
+    };
+    mutable std::unordered_map<std::type_index, Listed> listed_;  // FindAll's, by T
     bool live_ = false;
     bool pendingStart_ = false;
 };

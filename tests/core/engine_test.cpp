@@ -255,3 +255,43 @@ TEST(Engine, FixedStepsFollowGameTimeSoAPauseHoldsPhysics) {
 }
 
 }  // namespace
+
+// FindAll keeps its lists between calls: what is made since must show at once, in scene order.
+TEST(Scene, FindAllListsWhatWasMadeSinceItLastListedInSceneOrder) {
+    Time time;
+    Services services{.time = &time};
+    Scene scene("listed", services);
+    std::unique_ptr<Scene> other;
+    const auto probe = [](GameObject& o, const std::string& label) {
+        static_cast<Probe&>(o.AddComponent(std::make_unique<Probe>(), "Probe")).label = label;
+    };
+    const auto labels = [](const Scene& s) {
+        std::string out;
+        for (const Probe* p : s.FindAll<Probe>()) out += p->label;
+        return out;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* labels;
+    };
+    const Step steps[] = {
+        {"nothing made", [] {}, ""},
+        {"an object", [&] { probe(scene.CreateObject("A"), "a"); }, "a"},
+        {"a second one", [&] { probe(scene.CreateObject("B"), "b"); }, "ab"},
+        {"a component on the first", [&] { probe(*scene.Find("A"), "c"); }, "acb"},
+        {"an object with none", [&] { scene.CreateObject("Empty"); }, "acb"},
+        {"a child of the first, made last", [&] { probe(scene.CreateObject("D", scene.Find("A")), "d"); }, "acbd"},
+        {"another scene made and dropped", [&] {
+             other = std::make_unique<Scene>("other", services);
+             probe(other->CreateObject("X"), "x");
+             other.reset();
+         }, "acbd"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        EXPECT_EQ(labels(scene), s.labels);
+        EXPECT_EQ(scene.FindAll<Behaviour>().size(), std::string(s.labels).size()) << "each type listed on its own";
+    }
+}
