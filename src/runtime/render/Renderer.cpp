@@ -250,7 +250,7 @@ void Renderer::Collect(const Scene& scene, std::vector<Drawable>& out) {
         auto it = batched_.find(r);
         if (it == batched_.end()) continue;
         ++present;
-        if (!r->enabled || !r->Object().ActiveInHierarchy() || !(LookOf(*r) == it->second)) {
+        if (!r->enabled || !r->Object().ActiveInHierarchy() || !LooksAsBatched(*r, it->second)) {
             moving_.insert(r);
             rebuild = true;
         }
@@ -278,7 +278,7 @@ void Renderer::Collect(const Scene& scene, std::vector<Drawable>& out) {
                                r->emissive, texture, r->textureScale, t.radius * scale, r->color.a < 1.0f});
             continue;
         }
-        ModelMeshes* model = ModelFor(r->mesh, r->Object().Path());
+        ModelMeshes* model = ModelFor(r->mesh, r->Object());
         if (!model) continue;
         for (ModelMeshes::Group& g : model->groups) {
             out.push_back({Uploaded(g.mesh, g.data), world, Vec3(world[3]), Vec3(g.radius * scale), r->color, r->emissive, g.texture,

@@ -22,6 +22,7 @@
 #include "runtime/ui/ShownWidgets.h"
 
 class Camera;
+class GameObject;
 class MeshRenderer;
 
 // An RGBA image, rows from the top.
@@ -203,12 +204,13 @@ private:
     GLuint TextureFor(const std::string& name);
     // A square surface texture, mipmapped and repeating, as every lit draw samples.
     static GLuint SurfaceTexture(int size, const uint8_t* rgba);
-    ModelMeshes* ModelFor(const std::string& name, const std::string& who);
+    ModelMeshes* ModelFor(const std::string& name, const GameObject& who);
     void Collect(const Scene& scene, std::vector<Drawable>& out);
     void BuildStaticBatches(const std::vector<MeshRenderer*>& renderers);
     void ClearStaticBatches();
     static void Release(GpuMesh& mesh);
     static Look LookOf(const MeshRenderer& r);
+    static bool LooksAsBatched(const MeshRenderer& r, const Look& look);
     void DrawScene(const Scene& scene, const Camera& camera, const Time& time, int width, int height);
     void DrawParticles(const Scene& scene, const glm::mat4& viewProj, const Vec3& right, const Vec3& up);
     void DrawOverlay(int screenHeight);

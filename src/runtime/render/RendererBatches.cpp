@@ -40,6 +40,12 @@ Renderer::Look Renderer::LookOf(const MeshRenderer& r) {
     return {r.GetTransform().WorldMatrix(), r.color, r.emissive, r.meshSize, r.textureScale, r.mesh, r.texture};
 }
 
+// LookOf(r) == look, without copying the names: asked of every batched renderer every frame.
+bool Renderer::LooksAsBatched(const MeshRenderer& r, const Look& look) {
+    return r.GetTransform().WorldMatrix() == look.world && r.color == look.color && r.emissive == look.emissive &&
+           r.meshSize == look.size && r.textureScale == look.textureScale && r.mesh == look.mesh && r.texture == look.texture;
+}
+
 std::vector<Renderer::Side> Renderer::SidesOf(const MeshData& m) {
     const int k = MeshData::kFloatsPerVertex;
     auto at = [&](uint32_t v) { return Vec3(m.vertices[size_t(v) * k], m.vertices[size_t(v) * k + 1], m.vertices[size_t(v) * k + 2]); };
@@ -102,7 +108,7 @@ void Renderer::BuildStaticBatches(const std::vector<MeshRenderer*>& renderers) {
             for (const TiledMesh::Tile& t : mesh->tiles) add(texture, Vec3(world * Vec4(t.centre, 1.0f)), t.data, world, *r);
             if (r->mesh == "box") occluders_.Add(world, r->meshSize);
         } else {
-            const ModelMeshes* model = ModelFor(r->mesh, r->Object().Path());
+            const ModelMeshes* model = ModelFor(r->mesh, r->Object());
             if (!model || std::any_of(model->groups.begin(), model->groups.end(), [](auto& g) { return g.seeThrough; })) continue;
             for (const ModelMeshes::Group& g : model->groups) add(g.texture, Vec3(world[3]), g.data, world, *r);
         }

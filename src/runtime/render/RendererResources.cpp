@@ -8,6 +8,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/GameObject.h"
 #include "platform/Render.h"
 #include "runtime/render/Gl.h"
 #include "runtime/render/Mesh.h"
@@ -197,13 +198,13 @@ GLuint Renderer::TextureFor(const std::string& name) {
     return upload(name, 2, white.data());
 }
 
-Renderer::ModelMeshes* Renderer::ModelFor(const std::string& name, const std::string& who) {
+Renderer::ModelMeshes* Renderer::ModelFor(const std::string& name, const GameObject& who) {
     auto it = models_.find(name);
     if (it != models_.end()) return it->second.get();
     Model model;
     std::string error;
     if (!LoadModel(name, model, error)) {
-        std::cerr << "MeshRenderer on " << who << ": " << error << "; not drawn\n";
+        std::cerr << "MeshRenderer on " << who.Path() << ": " << error << "; not drawn\n";
         return models_.emplace(name, nullptr).first->second.get();
     }
     // Parts sharing a texture (and opacity) become one mesh: one draw each.
