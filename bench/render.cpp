@@ -14,6 +14,15 @@
 // count the scene's draws a frame, and those left out as hidden behind a wall); BM_RoomFrame the fixture room
 // against the empty frame; BM_ViewInParts the view's draws flushed in parts against in one, frame by frame;
 // BM_UiWalk the UI's main-thread work a frame.
+// BM_Frame's game_loop_* are the same game at the automatic scale run as the game's own loop runs it:
+// flat out, no glFinish, one frame in flight; the interval between frames, as a player sees them.
+// floor_long_* is the bare quad drawn over itself until its frame is as long as the game's: the
+// spread the machine itself gives a frame of that length.
+//
+// NW_FRAME_TRACE=FILE appends every timed frame of each scene's run to FILE, one line each: frame
+// ms, the frame's own ms before glFinish, this thread's processor ms, the other threads' (mostly the
+// rasteriser's) processor ms and ms spent runnable but waiting for a core, the render scale, the
+// work the scale was fed (ms) and the scene's draws; a line "# <scene>" starts each run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,12 +30,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <numeric>
 #include <vector>
 
 #include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
 #include "app/App.h"
 #include "platform/Prefs.h"
@@ -94,6 +106,56 @@ double CpuSeconds() {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+// The other threads of this process, summed: ms on a core, and ms runnable but waiting for one.
+std::pair<double, double> OtherThreadsMs() {
+    double run = 0, wait = 0;
+    std::error_code ec;
+    const std::string self = std::to_string(gettid());
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        if (task.path().filename() == self) continue;
+        std::ifstream in(task.path() / "schedstat");
+        double r = 0, w = 0;
+        if (in >> r >> w) run += r * 1e-6, wait += w * 1e-6;
+    }
+    return {run, wait};
+}
+
+// Per-frame lines for NW_FRAME_TRACE; nothing is gathered without it.
+struct FrameTrace {
+    const char* file = std::getenv("NW_FRAME_TRACE");
+    std::vector<std::string> lines;
+    std::pair<double, double> others;
+    double cpu = 0;
+    std::chrono::steady_clock::time_point start, own;
+    void Begin() {
+        if (!file) return;
+        others = OtherThreadsMs(), cpu = ThreadCpuMs(), start = std::chrono::steady_clock::now();
+    }
+    void Drawn() { own = std::chrono::steady_clock::now(); }
+    void End(const Renderer& r) {
+        if (!file) return;
+        const auto now = std::chrono::steady_clock::now();
+        const auto o = OtherThreadsMs();
+        auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+        char line[200];
+        std::snprintf(line, sizeof line, "%.3f %.3f %.3f %.3f %.3f %.4f %.3f %d", ms(now - start), ms(own - start), ThreadCpuMs() - cpu,
+                      o.first - others.first, o.second - others.second, r.CurrentScale(), r.LastFrameWork() * 1e3, r.SceneDraws());
+        lines.emplace_back(line);
+    }
+    void Write(const std::string& scene) const {
+        if (!file || lines.empty()) return;
+        std::ofstream out(file, std::ios::app);
+        out << "# " << scene << "\n";
+        for (const std::string& l : lines) out << l << "\n";
+    }
+};
+
 struct Timing {
     double median = 0, p99 = 0, mean = 0, cpu = 0;  // ms per frame
     int scaleChanges = 0;  // times the automatic render scale moved while timed
@@ -101,27 +163,38 @@ struct Timing {
     double draws = 0, hidden = 0;  // the scene's draws per frame, and those left out as hidden
 };
 
+Timing Summarise(std::vector<double> ms) {
+    Timing t;
+    t.mean = std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size());
+    std::sort(ms.begin(), ms.end());
+    t.median = ms[ms.size() / 2];
+    t.p99 = ms[std::min(ms.size() - 1, size_t(std::ceil(ms.size() * 0.99)) - 1)];
+    return t;
+}
+
 // Times frames; glFinish makes each one include the rasteriser's work.
-Timing TimeFrames(benchmark::State* state, int frames, const std::function<void()>& frame) {
+Timing TimeFrames(benchmark::State* state, int frames, const std::function<void()>& frame, const Renderer* traced = nullptr,
+                  const std::string& scene = {}) {
     std::vector<double> ms;
+    FrameTrace trace;
     const double cpu0 = CpuSeconds();
     auto once = [&] {
+        if (traced) trace.Begin();
         const auto t0 = std::chrono::steady_clock::now();
         frame();
+        if (traced) trace.Drawn();
         glFinish();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        if (traced) trace.End(*traced);
     };
     if (state)
         for (auto _ : *state) once();
     else
         for (int i = 0; i < frames; ++i) once();
-    Timing t;
+    trace.Write(scene);
+    Timing t = Summarise(ms);
     // Processor time of all threads (llvmpipe's too): the work of a frame, less swayed by a busy machine.
     t.cpu = (CpuSeconds() - cpu0) * 1000.0 / double(ms.size());
-    t.mean = std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size());
-    std::sort(ms.begin(), ms.end());
-    t.median = ms[ms.size() / 2];
-    t.p99 = ms[std::min(ms.size() - 1, size_t(std::ceil(ms.size() * 0.99)) - 1)];
     return t;
 }
 
@@ -166,7 +239,7 @@ Timing SceneFrames(benchmark::State* state, int frames, int w, int h, int qualit
         changes += renderer.CurrentScale() != last;
         last = renderer.CurrentScale();
         draws += renderer.SceneDraws(), hidden += renderer.HiddenDraws();
-    });
+    }, &renderer, scene);
     t.scaleChanges = changes;
     const double timed = state ? double(state->iterations()) : double(frames);
     t.draws = draws / timed, t.hidden = hidden / timed;
@@ -197,7 +270,9 @@ void PassCounters(benchmark::State& state, const std::string& prefix, const Rend
 }
 
 // The fill floor: one full-screen triangle, one 256x256 texture, a fragment shader that only samples.
-Timing FloorFrames(int frames, int w, int h) {
+// aimMs: above 0, the triangle is drawn over itself as often as it takes a frame that long (measured
+// on frames before), for the machine's own spread at a longer frame.
+Timing FloorFrames(int frames, int w, int h, double aimMs = 0.0) {
     Run run(w, h, Fixture("render_empty.json"));
     run.runtime->engine->Frame(kFrameSeconds);  // the context is current and the renderer idle
     std::string error;
@@ -228,6 +303,7 @@ void main() { fragColor = texture(uTex, vUV * 4.0); })",
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glGenVertexArrays(1, &vao);
     GameWindow& window = run.Display().Window();
+    int repeats = 1;
     auto frame = [&] {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
@@ -238,14 +314,55 @@ void main() { fragColor = texture(uTex, vUV * 4.0); })",
         glBindTexture(GL_TEXTURE_2D, tex);
         glUniform1i(glGetUniformLocation(program, "uTex"), 0);
         glBindVertexArray(vao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        for (int i = 0; i < repeats; ++i) glDrawArrays(GL_TRIANGLES, 0, 3);
         window.Swap();
     };
     for (int i = 0; i < 10; ++i) frame();
+    // Twice: a frame's fixed costs make the time grow more slowly than the draws.
+    for (int i = 0; i < 2 && aimMs > 0.0; ++i)
+        repeats = std::max(1, int(std::lround(repeats * aimMs / TimeFrames(nullptr, 20, frame).median)));
     const Timing t = TimeFrames(nullptr, frames, frame);
     glDeleteVertexArrays(1, &vao);
     glDeleteTextures(1, &tex);
     glDeleteProgram(program);
+    return t;
+}
+
+// "MainGame" at the automatic scale, run as the game's own loop runs it: flat out, no glFinish, the
+// scale timed by its fence (one frame in flight). Each time is from one frame's start to the next's.
+Timing LoopFrames(int frames, int w, int h, int quality, float* scale) {
+    Run run(w, h, "MainGame", true);
+    Renderer& renderer = run.Display().GetRenderer();
+    renderer.dynamicResolution = true;
+    Engine& engine = *run.runtime->engine;
+    for (float t = 0; t < kBannerSeconds; t += 8 * kFrameSeconds) engine.Frame(8 * kFrameSeconds);
+    if (quality >= 0) run.Display().SetQualityLevel(quality, true);
+    run.Display().SetRenderScale(0.0f);
+    auto frame = [&] {
+        renderer.FrameBegins();
+        engine.Frame(kFrameSeconds);
+    };
+    for (int i = 0; i < 240; ++i) frame();
+    std::vector<double> ms;
+    FrameTrace trace;
+    float last = renderer.CurrentScale();
+    int changes = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        trace.Begin();
+        frame();
+        trace.Drawn();
+        const auto now = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(now - start).count());
+        start = now;
+        changes += renderer.CurrentScale() != last;
+        last = renderer.CurrentScale();
+        trace.End(renderer);
+    }
+    trace.Write("MainGame, as the game's loop runs it");
+    Timing t = Summarise(ms);
+    t.scaleChanges = changes;
+    *scale = renderer.CurrentScale();
     return t;
 }
 
@@ -261,11 +378,18 @@ void BM_Frame(benchmark::State& state) {
     const Timing wallAuto = SceneFrames(nullptr, kFrames, w, h, q, Fixture("render_wall.json"), false, 0.0f, &wallScale);
     const Timing full = SceneFrames(nullptr, kFrames, w, h, q, "MainGame", true, 1.0f);
     const Timing game = SceneFrames(&state, 0, w, h, q, "MainGame", true, 0.0f, &scale, false, nullptr, kPassFrames);
+    float loopScale = 1.0f;
+    const Timing loop = LoopFrames(kFrames, w, h, q, &loopScale);
+    // The bare quad again, drawn over itself until its frame is as long as the game's.
+    const Timing longFloor = FloorFrames(kFrames, w, h, game.median);
     state.counters["empty_p50"] = empty.median;
     state.counters["floor_p50"] = floor.median;
     state.counters["floor_mean"] = floor.mean;
     // The bare quad's own spread: on two cores a frame now and then runs on one (a core woken late).
     state.counters["floor_p99_x_p50"] = floor.p99 / floor.median;
+    // ... and at the game's frame length: the spread any frame that long has here.
+    state.counters["floor_long_p50"] = longFloor.median;
+    state.counters["floor_long_p99_x_p50"] = longFloor.p99 / longFloor.median;
     state.counters["wall_p50"] = wall.median;
     state.counters["wall_x_floor"] = wall.mean / floor.mean;
     state.counters["wall_auto_x_floor"] = wallAuto.mean / floor.mean;
@@ -279,6 +403,12 @@ void BM_Frame(benchmark::State& state) {
     state.counters["game_scale"] = scale;
     state.counters["game_scale_changes"] = game.scaleChanges;
     PassCounters(state, "game", game.passes);
+    state.counters["game_loop_p50"] = loop.median;
+    state.counters["game_loop_p99"] = loop.p99;
+    state.counters["game_loop_p99_x_p50"] = loop.p99 / loop.median;
+    state.counters["game_loop_x_floor"] = loop.mean / floor.mean;
+    state.counters["game_loop_scale"] = loopScale;
+    state.counters["game_loop_scale_changes"] = loop.scaleChanges;
     state.counters["full_p50"] = full.median;
     state.counters["full_p99"] = full.p99;
     state.counters["full_x_floor"] = full.mean / floor.mean;

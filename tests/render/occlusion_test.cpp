@@ -22,6 +22,11 @@ struct Case {
 
 void ShowDoor(Scene& s) { s.Find("Door")->SetActive(true); }
 void OpenDoor(Scene& s) { s.Find("Door")->GetTransform().SetPosition({1.3f, 1.1f, 5.0f}); }
+// Shut but for a slit at its left edge, a pixel or two wide here: narrower than a depth texel.
+void DoorAjar(Scene& s) {
+    ShowDoor(s);
+    s.Find("Door")->GetTransform().SetPosition({0.05f, 1.1f, 5.0f});
+}
 
 }  // namespace
 
@@ -35,6 +40,10 @@ TEST(OffscreenRender, WhatIsHiddenBehindAWallIsNotDrawnAndThePictureStaysTheSame
          [](Scene& s) { s.Find("MovesBehindTheWall")->GetTransform().SetPosition({-3.5f, 0.5f, 9.0f}); }, false},
         {"a box behind a closed door", "ThroughTheDoorway", ShowDoor, nullptr, false},
         {"a box behind a door that opened", "ThroughTheDoorway", ShowDoor, OpenDoor, true},
+        // Each wall hides only part of it: together they do, where they meet at a corner.
+        {"a box behind two walls meeting at a corner", "BehindTheCorner", nullptr, nullptr, false},
+        // Seen only through the slit between the door and the wall, inside one depth texel.
+        {"a box seen through a slit beside a door", "ThroughTheSlit", DoorAjar, nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -16,6 +16,8 @@ constexpr float kSmallestSide = 1.0f;
 // Metres: box faces closer than this are taken as one plane when boxes are fused: a few times the
 // float rounding of scene positions, far narrower than a pixel at any distance.
 constexpr float kJoin = 1e-5f;
+// The nearest boxes drawn into the depth picture each view: a bound on its cost in a large view.
+constexpr size_t kDepthBoxes = 128;
 
 // Whether the segment from a to b passes through the box of half size h about the origin.
 bool Crosses(const Vec3& a, const Vec3& b, const Vec3& h) {
@@ -111,7 +113,7 @@ void Occluders::Fuse() {
     }
 }
 
-void Occluders::Prepare(const Vec3& eye, float nearReach, const Vec4 (&planes)[6]) {
+void Occluders::Prepare(const Vec3& eye, float nearReach, const Vec4 (&planes)[6], const glm::mat4& viewProj, float nearPlane) {
     ready_.clear();
     eye_ = eye;
     for (Box& b : boxes_) b.ready = -1;
@@ -134,6 +136,8 @@ void Occluders::Prepare(const Vec3& eye, float nearReach, const Vec4 (&planes)[6
     // The nearest hide the most: tried first.
     std::sort(ready_.begin(), ready_.end(), [](const Ready& a, const Ready& b) { return a.distance < b.distance; });
     for (size_t i = 0; i < ready_.size(); ++i) ready_[i].box->ready = int(i);
+    depth_.Begin(viewProj, nearPlane);
+    for (size_t i = 0; i < ready_.size() && i < kDepthBoxes; ++i) depth_.Add(ready_[i].box->world, ready_[i].box->toLocal, ready_[i].box->half, ready_[i].eye);
 }
 
 bool Occluders::HiddenBy(const Ready& r, const Vec3& centre, const Vec3& extent) {
@@ -153,6 +157,7 @@ bool Occluders::Hides(const Vec3& centre, const Vec3& extent, int* hint) const {
     if (hint && *hint >= 0 && size_t(*hint) < boxes_.size() && boxes_[*hint].ready >= 0 &&
         HiddenBy(ready_[boxes_[*hint].ready], centre, extent))
         return true;
+    if (depth_.Hides(centre, extent)) return true;
     const Vec3 towards = centre - eye_;
     const float away = glm::length(towards);
     const Vec3 direction = away > 0.0f ? towards / away : Vec3(0.0f);

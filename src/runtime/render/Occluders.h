@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/Math.h"
+#include "runtime/render/OcclusionDepth.h"
 
 class Occluders {
 public:
@@ -19,10 +20,12 @@ public:
     void Fuse();
 
     // Picks the boxes that can hide anything from eye this view: in the frustum (planes as in
-    // DrawScene) and no nearer than nearReach, so that none of a box's faces is clipped away.
-    void Prepare(const Vec3& eye, float nearReach, const Vec4 (&planes)[6]);
-    // Whether the world box at centre (half size extent) is hidden from the prepared eye; hint
-    // keeps, from view to view, which occluder hid it (-1: none yet).
+    // DrawScene) and no nearer than nearReach, so that none of a box's faces is clipped away;
+    // the nearest of them are drawn into a coarse depth picture.
+    void Prepare(const Vec3& eye, float nearReach, const Vec4 (&planes)[6], const glm::mat4& viewProj, float nearPlane);
+    // Whether the world box at centre (half size extent) is hidden from the prepared eye: behind
+    // one box, else behind the depth picture. hint keeps, from view to view, which box hid it
+    // (-1: none yet).
     bool Hides(const Vec3& centre, const Vec3& extent, int* hint = nullptr) const;
 
 private:
@@ -49,5 +52,6 @@ private:
     std::vector<Box> boxes_;
     std::vector<Ready> ready_;
     std::vector<Span> parts_;  // the boxes square to the world, small ones too
+    OcclusionDepth depth_;
     Vec3 eye_{0.0f};
 };

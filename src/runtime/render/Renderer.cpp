@@ -372,7 +372,7 @@ void Renderer::DrawScene(const Scene& scene, const Camera& camera, const Time& t
     if (occlusionCull) {
         // Beyond this distance every point in the view is past the near plane.
         const float tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f), tanX = tanY * aspect;
-        occluders_.Prepare(eyePos, 1.01f * camera.nearPlane * std::sqrt(1.0f + tanX * tanX + tanY * tanY), planes);
+        occluders_.Prepare(eyePos, 1.01f * camera.nearPlane * std::sqrt(1.0f + tanX * tanX + tanY * tanY), planes, viewProj, camera.nearPlane);
         hiddenDraws_ = int(std::erase_if(drawables, [&](const Drawable& d) {
             return d.batch ? Hidden(*d.batch, eyePos) : occluders_.Hides(d.centre, d.extent);
         }));
