@@ -395,20 +395,19 @@ void BM_Frame(benchmark::State& state) {
     state.counters["wall_auto_x_floor"] = wallAuto.mean / floor.mean;
     state.counters["wall_auto_scale"] = wallScale;
     PassCounters(state, "wall", wall.passes);
-    state.counters["game_p50"] = game.median;
-    state.counters["game_p99"] = game.p99;
+    // The game's frames, timed one by one and as its own loop runs them.
+    auto gameCounters = [&](const std::string& name, const Timing& t, float atScale) {
+        state.counters[name + "_p50"] = t.median;
+        state.counters[name + "_p99"] = t.p99;
+        state.counters[name + "_x_floor"] = t.mean / floor.mean;
+        state.counters[name + "_p99_x_p50"] = t.p99 / t.median;
+        state.counters[name + "_scale"] = atScale;
+        state.counters[name + "_scale_changes"] = t.scaleChanges;
+    };
+    gameCounters("game", game, scale);
     state.counters["game_cpu"] = game.cpu;
-    state.counters["game_x_floor"] = game.mean / floor.mean;
-    state.counters["game_p99_x_p50"] = game.p99 / game.median;
-    state.counters["game_scale"] = scale;
-    state.counters["game_scale_changes"] = game.scaleChanges;
     PassCounters(state, "game", game.passes);
-    state.counters["game_loop_p50"] = loop.median;
-    state.counters["game_loop_p99"] = loop.p99;
-    state.counters["game_loop_p99_x_p50"] = loop.p99 / loop.median;
-    state.counters["game_loop_x_floor"] = loop.mean / floor.mean;
-    state.counters["game_loop_scale"] = loopScale;
-    state.counters["game_loop_scale_changes"] = loop.scaleChanges;
+    gameCounters("game_loop", loop, loopScale);
     state.counters["full_p50"] = full.median;
     state.counters["full_p99"] = full.p99;
     state.counters["full_x_floor"] = full.mean / floor.mean;
