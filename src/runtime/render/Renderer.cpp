@@ -259,15 +259,21 @@ void Renderer::Collect(const Scene& scene, std::vector<Drawable>& out) {
     for (StaticBatch& b : batches_)
         out.push_back({&b.mesh, glm::mat4(1.0f), b.centre, b.extent, Vec4(1.0f), Vec3(0.0f), b.texture, 1.0f, b.radius, false, &b});
 
+    if (found_.size() > 2 * renderers.size()) found_.clear();  // renderers that went away
     for (MeshRenderer* r : renderers) {
         if (!r->enabled || !r->Object().ActiveInHierarchy() || batched_.count(r)) continue;
         const glm::mat4 world = r->GetTransform().WorldMatrix();
         const float scale = LargestScale(world);
         if (IsProceduralMesh(r->mesh)) {
-            TiledMesh* mesh = MeshFor(r->mesh, r->meshSize);
+            Found& found = found_[r];
+            if (!found.tiled || found.mesh != r->mesh || found.size != r->meshSize || found.texture != r->texture) {
+                found = {r->mesh, r->texture, r->meshSize, MeshFor(r->mesh, r->meshSize), 0};
+                if (found.tiled) found.textureId = TextureFor(r->texture);
+            }
+            TiledMesh* mesh = found.tiled;
             if (!mesh) continue;
             UploadTiles(*mesh);
-            const GLuint texture = TextureFor(r->texture);
+            const GLuint texture = found.textureId;
             if (mesh->whole.vao) {
                 out.push_back({&mesh->whole, world, Vec3(world * Vec4(mesh->centre, 1.0f)), WorldExtent(world, mesh->extent), r->color,
                                r->emissive, texture, r->textureScale, mesh->radius * scale, r->color.a < 1.0f});

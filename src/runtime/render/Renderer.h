@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -284,6 +285,14 @@ private:
     float renderScale_ = 0.0f;
 
     std::map<std::string, TiledMesh> meshes_;
+    // What each renderer drawn on its own was found to draw with, found again when a name or the size changes.
+    struct Found {
+        std::string mesh, texture;
+        Vec3 size;
+        TiledMesh* tiled = nullptr;  // into meshes_, which keeps its entries
+        GLuint textureId = 0;
+    };
+    std::unordered_map<const MeshRenderer*, Found> found_;
     std::map<std::string, GLuint> textures_;
     bool surfacesMade_ = false;
     std::map<std::string, std::unique_ptr<ModelMeshes>> models_;  // nullptr: failed to load
