@@ -176,7 +176,6 @@ private:
         Vec3 emissive, size;
         float textureScale;
         std::string mesh, texture;
-        bool operator==(const Look&) const = default;
     };
     // A model as one mesh per texture, its parts already placed in the model's space.
     struct ModelMeshes {
